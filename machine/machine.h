@@ -1,0 +1,149 @@
+// The simulated PC: memory, video, keyboard, printer and serial ports, clock, mouse and DOS, as
+// the programs of this system use them. It knows nothing of publications: it loads a program
+// file, answers interrupts with registers, and lets tests and front ends look at its state.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "machine/clock.h"
+#include "machine/ports.h"
+#include "machine/regs.h"
+
+namespace machine {
+
+class Machine;
+
+// How the program looks at an empty BIOS key buffer.
+enum class KeyWait {
+    poll,     // keyboard service 01h: is a key waiting?
+    idle,     // DOS idle interrupt 28h: nothing to do until a key comes
+    blocking, // keyboard service 00h: wait for a key
+};
+
+// Supplies keys when the program finds the key buffer empty: a key script in tests, the
+// terminal in the players. It pushes keys with Machine::push_key. It returns false when it has
+// no key now and never will; a program that then idles or blocks ends its run (keys ran out).
+class KeySource {
+public:
+    virtual ~KeySource() = default;
+    virtual bool supply(Machine& machine, KeyWait how) = 0;
+};
+
+// Why a run ended.
+enum class RunEnd {
+    running,      // not ended yet
+    terminated,   // the program ended through DOS (exit code kept)
+    keys_ran_out, // the program waited for a key that its key source no longer holds
+    fault,        // the program did something the machine cannot go on from (message kept)
+};
+
+// A program file was refused by the loader.
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct MachineOptions {
+    bool mono = false;          // video mode 7 at B000h; else mode 3 with pages at B800h + 100h x page
+    uint8_t active_page = 0;    // active display page of mode 3 (0-7)
+    bool virtual_clock = true;  // virtual: advanced by idle calls and key polls; else real time
+    bool mouse_present = false; // a mouse driver answers interrupt 33h
+};
+
+constexpr uint32_t memory_size = 0x100000; // 1 MB of real-mode memory
+constexpr uint16_t bios_data_segment = 0x0040;
+
+class Machine {
+public:
+    explicit Machine(const MachineOptions& options = {});
+    ~Machine();
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    // ---- Loading ----------------------------------------------------------------------------
+    // Checks the MZ header of a program file of this system, places the image at offset
+    // 0x0100 of a program segment, builds the program segment prefix with the command tail
+    // (at 0x81, ended by CR, its length at 0x80) and grants the memory block. Throws
+    // LoadError naming what is wrong with the file.
+    void load(std::span<const uint8_t> file, std::string_view command_tail);
+    uint16_t program_segment() const { return psp_segment_; }
+    // Registers as DOS leaves them at a program's entry (CS = DS = ES = SS = program segment).
+    struct EntryState {
+        uint16_t cs, ip, ss, sp;
+        Regs regs;
+    };
+    EntryState entry_state() const;
+
+    // ---- Interrupts -------------------------------------------------------------------------
+    // Answers interrupt `number` with the registers given, as the BIOS, DOS and the mouse
+    // driver do. Returns false when the run has ended (see run_end()); the engine then stops
+    // executing the program at once.
+    bool interrupt(uint8_t number, Regs& regs);
+    // Port I/O (only port 61h does something).
+    uint8_t port_in(uint16_t port);
+    void port_out(uint16_t port, uint8_t value);
+
+    // ---- Memory -----------------------------------------------------------------------------
+    // Addresses wrap at 1 MB, as on a PC with the A20 line off.
+    static uint32_t linear(uint16_t segment, uint16_t offset) {
+        return ((uint32_t(segment) << 4) + offset) & (memory_size - 1);
+    }
+    uint8_t read8(uint16_t segment, uint16_t offset) const { return mem_[linear(segment, offset)]; }
+    uint16_t read16(uint16_t segment, uint16_t offset) const;
+    void write8(uint16_t segment, uint16_t offset, uint8_t value) { mem_[linear(segment, offset)] = value; }
+    void write16(uint16_t segment, uint16_t offset, uint16_t value);
+    uint8_t* memory() { return mem_.data(); } // the whole 1 MB, for the x86 engine
+    // The BIOS timer tick count at 0040:006C, brought up to the clock first.
+    uint32_t timer_ticks();
+
+    // ---- Video ------------------------------------------------------------------------------
+    uint8_t video_mode() const;                      // 3 or 7
+    uint8_t active_page() const;                     // 0 in mode 7
+    uint16_t text_segment() const;                   // B000h, or B800h + 100h x active page
+    std::array<uint8_t, 4000> text_page() const;     // character and attribute of each cell
+    uint8_t char_at(int row, int column) const;      // active page
+    uint8_t attr_at(int row, int column) const;      // active page
+    std::string row_bytes(int row) const;            // the 80 character bytes of a row
+    uint16_t cursor_pos(uint8_t page) const;         // DH row, DL column
+    uint16_t cursor_shape() const;                   // CH start line, CL end line
+    uint8_t border_colour() const;
+    int bell_count() const;
+    std::function<void()> on_bell; // called when the bell rings (teletype BEL)
+
+    // ---- Keyboard ---------------------------------------------------------------------------
+    void set_key_source(KeySource* source);     // not owned; none: the buffer alone
+    bool push_key(uint16_t key);                // false when the 15-key buffer is full
+    size_t keys_waiting() const;
+
+    // ---- Printer and serial ports -----------------------------------------------------------
+    Port& port(PortId id);
+    const Port& port(PortId id) const;
+
+    // ---- Mouse, speaker, clock ----------------------------------------------------------------
+    void set_mouse(uint16_t x, uint16_t y, uint16_t buttons); // the pointer as the driver reports it
+    uint8_t speaker_port() const;
+    int speaker_flips() const; // how often bit 1 of port 61h changed
+    Clock& clock();
+
+    // ---- The run ----------------------------------------------------------------------------
+    RunEnd run_end() const;
+    uint8_t exit_code() const;
+    const std::string& fault_message() const;
+    // Ends the run from outside the program (an engine that met something it cannot run).
+    void end_with_fault(const std::string& message);
+
+private:
+    struct Impl;
+    std::vector<uint8_t> mem_;
+    uint16_t psp_segment_ = 0;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace machine
