@@ -1,0 +1,23 @@
+// Unsigned numbers in decimal on the text page.
+#pragma once
+#include <stdint.h>
+
+#include "pc/pc.h"
+#include "services/reader_layout.h"
+
+namespace services {
+
+// Writes value with its last digit on the given cell, going left, character bytes only (every
+// cell keeps its attribute; nothing left of the number is erased). Gives back the cell just
+// left of the first digit.
+template <class L> uint16_t write_number(uint16_t value, uint16_t cell) {
+    const uint16_t segment = text_segment<L>();
+    do {
+        pc::far_write8(segment, cell, uint8_t('0' + value % 10));
+        value = uint16_t(value / 10);
+        cell = uint16_t(cell - 2);
+    } while (value != 0);
+    return cell;
+}
+
+} // namespace services

@@ -1,0 +1,51 @@
+// The reader services are shared by book and roll without change, and each reader keeps the
+// fields they use at places of its own. A routine is therefore a template over a reader layout
+// L: a type whose static functions give the near offset of each field in the running reader
+// (constant expressions where the place is fixed, as in the book; computed at run time where it
+// is not, as for the roll's print state, which lies with its code).
+//
+// What the services ask of L (each a static function returning a uint16_t near offset):
+//   colours()            10 bytes: the colour table in use
+//   screen_segment()     16-bit: segment of the text page
+//   screen_shift()       16-bit: byte offset of the frame's top-left cell and the saved area
+//   text_width()         16-bit: cells per text row; low byte: inner width of the screen frame
+//   text_rows()          16-bit: rows of the text window
+//   frame_middle_rows()  16-bit: low byte: middle rows of the screen frame
+//   frame_chars()        9 bytes: the frame set of the screen frame
+//   screen_cells()       16-bit: cells saved and restored
+//   save_segment()       16-bit: segment of the screen-save buffer
+//   screen_page()        8-bit: the active display page
+//   saved_cursor_pos()   16-bit: cursor row and column at start
+//   saved_cursor_shape() 16-bit: cursor shape at start
+//   top_line()           16-bit: document line on the window's first row
+//   line_count()         16-bit: lines of the document in view
+//   redraw()             8-bit: the redraw level
+//   more_below()         8-bit: 1 when lines lie below the window
+//   arrow_cells()        4 x 16-bit: the scroll mark cells (up left, up right, down left, down right)
+//   dialog_anchor()      16-bit: the cell from which the boxes are placed
+//   printed_lines()      16-bit: lines on the current printed page
+//   print_port()         16-bit: 0 LPT1, 1 LPT2, 2 COM1, 3 COM2
+//   left_margin()        16-bit: spaces before each printed line
+//   print_stop()         8-bit: 1 once the output is stopped
+//   print_tries()        8-bit: attempts left for the current byte on a parallel port
+//   printing_box()       the PRINTING text block
+//   print_error_box()    the PRINT ERROR text block
+// A routine needs only the members it reads; a reader that does not use a routine need not
+// provide its fields.
+#pragma once
+#include <stdint.h>
+
+#include "pc/pc.h"
+
+namespace services {
+
+// One cell of the text page: character byte and attribute byte in one 16-bit store.
+inline void put_cell(uint16_t segment, uint16_t cell, uint8_t ch, uint8_t attribute) {
+    pc::far_write16(segment, cell, uint16_t(uint16_t(attribute) << 8 | ch));
+}
+
+template <class L> uint16_t text_segment() { return pc::near_read16(L::screen_segment()); }
+
+template <class L> uint8_t colour(uint8_t entry) { return pc::near_read8(uint16_t(L::colours() + entry)); }
+
+} // namespace services

@@ -1,0 +1,75 @@
+// The screen frame and boxes, and the screen save and restore around a reader's run. Boxes are
+// drawn from a frame set of nine characters in near memory, three for each kind of row (top,
+// middle, bottom: left, fill, right). Nothing is clipped: a row that runs past column 79
+// continues on the next screen row.
+#pragma once
+#include <stdint.h>
+
+#include "pc/pc.h"
+#include "services/reader_layout.h"
+
+namespace services {
+
+// One box row: the left character, width fill characters, the right character, all in the
+// attribute. Gives back the cell one row below the row's first cell.
+template <class L>
+uint16_t draw_box_row(uint16_t cell, uint8_t width, uint8_t attribute, uint16_t three_chars) {
+    const uint16_t segment = text_segment<L>();
+    uint16_t at = cell;
+    put_cell(segment, at, pc::near_read8(three_chars), attribute);
+    const uint8_t fill = pc::near_read8(uint16_t(three_chars + 1));
+    for (uint8_t n = width; n != 0; --n) {
+        at = uint16_t(at + 2);
+        put_cell(segment, at, fill, attribute);
+    }
+    put_cell(segment, uint16_t(at + 2), pc::near_read8(uint16_t(three_chars + 2)), attribute);
+    return uint16_t(cell + 160);
+}
+
+// A box of middle + 3 rows and width + 2 columns with its top-left corner on cell: the top
+// row, middle + 1 middle rows, the bottom row. Its inside takes the middle fill character.
+template <class L>
+void draw_box(uint16_t cell, uint8_t width, uint8_t middle, uint8_t attribute, uint16_t frame_set) {
+    cell = draw_box_row<L>(cell, width, attribute, frame_set);
+    for (uint16_t n = 0; n <= middle; ++n)
+        cell = draw_box_row<L>(cell, width, attribute, uint16_t(frame_set + 3));
+    draw_box_row<L>(cell, width, attribute, uint16_t(frame_set + 6));
+}
+
+// The full-screen frame: frame_chars at screen_shift, text_width wide inside, with
+// frame_middle_rows middle rows (their low bytes).
+template <class L> void draw_screen_frame(uint8_t attribute) {
+    draw_box<L>(pc::near_read16(L::screen_shift()), uint8_t(pc::near_read16(L::text_width())),
+                uint8_t(pc::near_read16(L::frame_middle_rows())), attribute, L::frame_chars());
+}
+
+// Copies screen_cells cells of the text page from byte offset screen_shift to the save buffer
+// at offset 0 (to_buffer), or back.
+template <class L> void copy_screen(bool to_buffer) {
+    const uint16_t screen = text_segment<L>();
+    const uint16_t buffer = pc::near_read16(L::save_segment());
+    uint16_t at = pc::near_read16(L::screen_shift());
+    uint16_t saved = 0;
+    for (uint16_t n = pc::near_read16(L::screen_cells()); n != 0; --n) {
+        if (to_buffer)
+            pc::far_write16(buffer, saved, pc::far_read16(screen, at));
+        else
+            pc::far_write16(screen, at, pc::far_read16(buffer, saved));
+        at = uint16_t(at + 2);
+        saved = uint16_t(saved + 2);
+    }
+}
+
+template <class L> void save_screen() { copy_screen<L>(true); }
+template <class L> void restore_screen() { copy_screen<L>(false); }
+
+// Gives the screen, the cursor shape and the cursor position back and ends the program with
+// exit code 0.
+template <class L> [[noreturn]] void exit_reader() {
+    restore_screen<L>();
+    pc::video_set_cursor_shape(pc::near_read16(L::saved_cursor_shape()));
+    pc::video_set_cursor_pos(pc::near_read8(L::screen_page()), pc::near_read16(L::saved_cursor_pos()));
+    pc::dos_terminate(0);
+}
+
+} // namespace services
