@@ -16,7 +16,8 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@$(BUILD)/players/book
+	@if [ -x $(BUILD)/players/book ]; then $(BUILD)/players/book; \
+	else echo "The sample book is built: $(BUILD)/samples/guide.exe (the terminal player comes later)"; fi
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

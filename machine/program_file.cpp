@@ -1,5 +1,6 @@
 #include "machine/program_file.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace machine {
@@ -57,14 +58,15 @@ std::array<uint8_t, program_header_size> encode_header(const ProgramHeader& h) {
 }
 
 std::vector<uint8_t> make_program_file(std::span<const uint8_t> image) {
-    if (image.size() > max_image_size)
+    if (image.size() > max_image_with_stack)
         throw std::length_error("the image of " + std::to_string(image.size()) +
-                                " bytes does not fit its segment (at most " +
-                                std::to_string(max_image_size) + " bytes)");
+                                " bytes does not fit its segment with its stack (at most " +
+                                std::to_string(max_image_with_stack) + " bytes)");
     const auto header = encode_header(make_program_header(uint32_t(image.size()),
                                                           program_minimum(uint32_t(image.size()))));
-    std::vector<uint8_t> file(header.begin(), header.end());
-    file.insert(file.end(), image.begin(), image.end());
+    std::vector<uint8_t> file(header.size() + image.size());
+    std::copy(header.begin(), header.end(), file.begin());
+    std::copy(image.begin(), image.end(), file.begin() + header.size());
     return file;
 }
 
@@ -108,9 +110,10 @@ std::string check_program_file(std::span<const uint8_t> file, ProgramHeader* out
         return "the initial stack is " + hex(h.ss) + ":" + hex(h.sp) + ", not 0xFFF0:0xFFFE";
     const uint32_t image = uint32_t(size - program_header_size);
     if (image == 0) return "the file holds no image behind its header";
-    if (image > max_image_size)
+    if (image > max_image_with_stack)
         return "the image has " + std::to_string(image) + " bytes; at most " +
-               std::to_string(max_image_size) + " fit the program's segment";
+               std::to_string(max_image_with_stack) + " fit the program's segment and leave " +
+               std::to_string(stack_reserve) + " bytes for the stack";
     if (h.min_extra < segment_minimum(image))
         return "the minimum of " + hex(h.min_extra) + " extra paragraphs leaves the program "
                "short of its 64 KB segment (it needs " + hex(segment_minimum(image)) + ")";

@@ -13,6 +13,10 @@ namespace machine {
 constexpr uint32_t program_header_size = 64;
 constexpr uint32_t max_image_size = 0xFF00; // the image ends within the segment
 constexpr uint16_t load_offset = 0x0100;     // where the image's first byte lies
+// The stack starts at 0xFFFE and grows down towards the image's end: the builders keep at
+// least this many bytes free for it, which makes the largest image smaller than max_image_size.
+constexpr uint32_t stack_reserve = 768;
+constexpr uint32_t max_image_with_stack = 0xFFFE - stack_reserve - load_offset; // 64,510
 // The readers keep a 4,000-byte screen-save buffer at program segment + 0x1000, so their
 // memory block must reach this many paragraphs from the program segment.
 constexpr uint16_t block_paragraphs_needed = 0x10FA;
@@ -46,7 +50,8 @@ struct ProgramHeader {
 // The header of a program file whose image has image_size bytes, with the given minimum.
 ProgramHeader make_program_header(uint32_t image_size, uint16_t min_extra);
 std::array<uint8_t, program_header_size> encode_header(const ProgramHeader& header);
-// Header and image as one file, with program_minimum. The image must not exceed max_image_size.
+// Header and image as one file, with program_minimum. The image must not exceed
+// max_image_with_stack.
 std::vector<uint8_t> make_program_file(std::span<const uint8_t> image);
 
 // Reads and checks the header of a whole file. Returns an empty string when the file is a

@@ -1,0 +1,169 @@
+#include "tools/book_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "book/book_settings.h"
+#include "book/book_texts.h"
+#include "machine/program_file.h"
+#include "tools/book_source.h"
+#include "tools/document_text.h"
+
+namespace tools {
+namespace {
+
+namespace field = book::field;
+constexpr uint32_t base = machine::load_offset;
+
+std::string hex(uint32_t value) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%04Xh", unsigned(value));
+    return text;
+}
+
+std::string chapter_name(size_t k) { return "chapter " + std::to_string(k + 1); }
+
+// The image as the program segment holds it: every address is a load offset.
+class Image {
+public:
+    explicit Image(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    uint32_t end() const { return base + uint32_t(bytes_.size()); } // one past the last byte
+    bool holds(uint32_t from, uint32_t size) const { return from >= base && from + size <= end(); }
+    uint8_t byte(uint32_t at) const { return bytes_[at - base]; }
+    uint16_t word(uint32_t at) const { return uint16_t(byte(at) | byte(at + 1) << 8); }
+    uint16_t get(const SettingsField& f) const { return f.width == 1 ? byte(f.offset) : word(f.offset); }
+    std::span<const uint8_t> bytes(uint32_t from, uint32_t to) const {
+        return bytes_.subspan(from - base, to - from);
+    }
+    // The length of the NUL-terminated string at `at` when its NUL lies before `limit`.
+    std::optional<uint32_t> string_length(uint32_t at, uint32_t limit) const {
+        for (uint32_t p = at; p < std::min(limit, end()); ++p)
+            if (byte(p) == 0) return p - at;
+        return std::nullopt;
+    }
+
+private:
+    std::span<const uint8_t> bytes_;
+};
+
+// The settings block's texts end inside their fields; the quit box is a text block.
+std::string check_text_fields(const Image& image) {
+    for (const SettingsField& f : {field::book_title, field::index_status, field::scroll_status,
+                                   field::short_status, field::chapter_label, field::line_label,
+                                   field::subject_label})
+        if (!image.string_length(f.offset, f.offset + f.width))
+            return std::string(f.name) + " has no NUL inside its field";
+    const uint32_t box_end = field::quit_box.offset + field::quit_box.width;
+    uint32_t at = field::quit_box.offset;
+    do {
+        const auto length = image.string_length(at, box_end);
+        if (!length || at + *length + 1 >= box_end) return "quit_box does not end inside its field";
+        at += *length + 1;
+    } while (image.byte(at) != 0);
+    return {};
+}
+
+std::vector<uint8_t> fixed_texts() {
+    std::vector<uint8_t> block(std::begin(services::printing_box), std::end(services::printing_box));
+    block.insert(block.end(), std::begin(services::print_error_box), std::end(services::print_error_box));
+    block.insert(block.end(), std::begin(book::print_dialog_texts), std::end(book::print_dialog_texts));
+    block.insert(block.end(), std::begin(book::option_names), std::end(book::option_names));
+    return block;
+}
+
+std::string check_titles(const Image& image, uint32_t document, uint16_t count, uint16_t scan_limit) {
+    const uint32_t titles = image.get(field::titles_offset) + base;
+    if (titles < document || titles >= image.end())
+        return "titles_offset " + hex(titles - base) + " puts the title list outside the document";
+    uint32_t p = titles;
+    for (size_t k = 0; k < count; ++k) {
+        const auto length = image.string_length(p, image.end());
+        if (!length) return "the title of " + chapter_name(k) + " runs past the image's end";
+        if (*length + 1 > max_chapter_title_bytes)
+            return "the title of " + chapter_name(k) + " has " + std::to_string(*length) +
+                   " bytes; an index row holds " + std::to_string(max_chapter_title_bytes);
+        p += *length + 1;
+    }
+    if (p - titles > scan_limit)
+        return "the title list has " + std::to_string(p - titles) + " bytes, more than scan_limit (" +
+               std::to_string(scan_limit) + ") lets the reader search";
+    return {};
+}
+
+std::string check_chapters(const Image& image, uint32_t document, uint16_t count, uint16_t scan_limit) {
+    const uint32_t table = document;
+    const uint32_t texts = image.get(field::texts_offset) + base;
+    if (texts < document || texts >= image.end())
+        return "texts_offset " + hex(texts - base) + " puts the chapters' texts outside the document";
+    std::vector<uint32_t> starts;
+    for (uint16_t k = 0; k < count; ++k) {
+        const uint32_t start = uint16_t(image.word(table + 4 * k) + texts); // 16-bit, as the reader adds
+        if (start < table + 4 * uint32_t(count) + 2 || start >= image.end())
+            return "the table entry of " + chapter_name(k) + " leads to " + hex(start - base) +
+                   ", outside the document";
+        starts.push_back(start);
+    }
+    std::vector<uint32_t> sorted = starts;
+    std::sort(sorted.begin(), sorted.end());
+    for (uint16_t k = 0; k < count; ++k) {
+        // A chapter's text runs up to the next chapter's text, the last one to the image's end.
+        const auto next = std::upper_bound(sorted.begin(), sorted.end(), starts[k]);
+        const uint32_t stop = next == sorted.end() ? image.end() : *next;
+        const uint16_t line_count = image.word(table + 4 * k + 2);
+        if (line_count == 0) return chapter_name(k) + " has a line count of 0";
+        if (image.byte(stop - 1) != 0)
+            return "the text of " + chapter_name(k) + " does not end with a NUL";
+        uint32_t lines = 0;
+        for (uint32_t p = starts[k]; p < stop; ++lines) {
+            const uint32_t length = *image.string_length(p, stop);
+            const auto line = image.bytes(p, p + length);
+            const std::string fault =
+                document_line_fault({reinterpret_cast<const char*>(line.data()), line.size()});
+            if (!fault.empty())
+                return chapter_name(k) + ", line " + std::to_string(lines + 1) + ": " + fault;
+            p += length + 1;
+        }
+        if (lines != line_count)
+            return chapter_name(k) + " counts " + std::to_string(line_count) + " lines, but its text holds " +
+                   std::to_string(lines);
+        if (stop - starts[k] > scan_limit)
+            return chapter_name(k) + " has " + std::to_string(stop - starts[k]) +
+                   " bytes, more than scan_limit (" + std::to_string(scan_limit) +
+                   ") lets the reader search";
+    }
+    return {};
+}
+
+} // namespace
+
+std::string check_book_file(std::span<const uint8_t> file) {
+    if (std::string fault = machine::check_program_file(file); !fault.empty()) return fault;
+    const Image image(file.subspan(machine::program_header_size));
+    if (image.end() < book::book_settings_end)
+        return "the image has " + std::to_string(image.end() - base) +
+               " bytes, too few to hold the book's settings block";
+    if (image.byte(base) != 0xE9 || image.word(base + 1) != book::book_settings_size)
+        return "the image does not begin with the jump over the book's settings block";
+    if (std::string fault = check_text_fields(image); !fault.empty()) return fault;
+
+    const uint16_t count = image.get(field::chapter_count);
+    if (count == 0) return "the book has no chapters (chapter_count is 0)";
+    const uint32_t document = image.get(field::chapter_table_offset) + base;
+    const std::vector<uint8_t> texts = fixed_texts();
+    if (document < book::book_settings_end + texts.size() || document > image.end())
+        return "chapter_table_offset " + hex(document - base) + " puts the document outside the image";
+    const auto found = image.bytes(uint32_t(document - texts.size()), document);
+    if (!std::equal(found.begin(), found.end(), texts.begin()))
+        return "the reader's fixed texts do not end where the document begins (" + hex(document) + ")";
+    if (!image.holds(document, 4 * uint32_t(count) + 2))
+        return "the chapter table of " + std::to_string(count) + " entries at " + hex(document) +
+               " runs past the image's end";
+
+    const uint16_t scan_limit = image.get(field::scan_limit);
+    if (std::string fault = check_titles(image, document, count, scan_limit); !fault.empty()) return fault;
+    return check_chapters(image, document, count, scan_limit);
+}
+
+} // namespace tools

@@ -1,0 +1,233 @@
+#include "tools/book_image.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string_view>
+
+#include "book/book_settings.h"
+#include "book/book_texts.h"
+#include "machine/program_file.h"
+#include "tools/document_text.h"
+
+namespace tools {
+namespace {
+
+using namespace std::string_view_literals;
+namespace field = book::field;
+
+constexpr uint16_t shipped_document_start = 0x0F3B;
+
+// The shipped texts of the settings block. The bytes 0x18-0x1B are the arrows up, down, right
+// and left; "#0" and "#1" switch colours.
+constexpr std::string_view banner = "Chaptered book: run this file on DOS.\x1B"sv;
+static_assert(banner.size() == 38);
+constexpr std::string_view index_status =
+    " #1\x18 \x19 PgUp PgDn Home End#0-scroll#1 Ret#0-select#1 Esc#0-quit "sv;
+constexpr std::string_view scroll_status =
+    " #1\x1B#0 prev. chapter next #1\x1A, \x18 \x19 PgUp PgDn Home End#0-scroll#1 RET#0-index #1Esc "sv;
+constexpr std::string_view short_status =
+    " #1\x1B#0 prev. chapter next #1\x1A  RET#0-index #1Esc#0-quit "sv;
+constexpr std::string_view frame_chars = "\xDA\xC4\xBF\xB3 \xB3\xC0\xC4\xD9"sv;
+constexpr std::string_view chapter_label = "\xC4 Chapter \0"sv;
+constexpr std::string_view line_label = " Line \0"sv;
+constexpr std::string_view subject_label = " Subject: \0"sv;
+constexpr std::string_view quit_box =
+    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF\0"
+    "\xB3 #FQuit (Y/N)?#9 \xB3\0"
+    "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9\0"
+    "\0"sv;
+static_assert(quit_box.size() == 53);
+
+// A screen position: the video byte offset of a cell.
+constexpr uint16_t cell(unsigned row, unsigned column) { return uint16_t(2 * (row * 80 + column)); }
+// The column where a text of w cells starts when it is centred on a row.
+constexpr unsigned centred(unsigned w) { return (79 - w) / 2; }
+
+class SettingsWriter {
+public:
+    explicit SettingsWriter(std::vector<uint8_t>& image) : image_(image) {}
+    void put(const SettingsField& f, uint16_t value) {
+        image_[at(f)] = uint8_t(value);
+        if (f.width == 2) image_[at(f) + 1] = uint8_t(value >> 8);
+    }
+    // The bytes, then zeros to the field's end.
+    void put(const SettingsField& f, std::string_view bytes) {
+        if (bytes.size() > f.width)
+            throw std::length_error(std::string(f.name) + " holds " + std::to_string(f.width) +
+                                    " bytes, not " + std::to_string(bytes.size()));
+        std::fill_n(image_.begin() + at(f), f.width, 0);
+        std::copy(bytes.begin(), bytes.end(), image_.begin() + at(f));
+    }
+    void put(const SettingsField& f, const std::array<uint8_t, 10>& table) {
+        std::copy(table.begin(), table.end(), image_.begin() + at(f));
+    }
+
+private:
+    static size_t at(const SettingsField& f) { return f.offset - machine::load_offset; }
+    std::vector<uint8_t>& image_;
+};
+
+void append(std::vector<uint8_t>& out, std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+void append_word(std::vector<uint8_t>& out, uint16_t w) {
+    out.push_back(uint8_t(w));
+    out.push_back(uint8_t(w >> 8));
+}
+
+// The texts of the chapters in order, each line with its NUL, and the closing 0x1A line.
+struct ChapterTexts {
+    std::vector<uint8_t> bytes;
+    std::vector<uint16_t> offsets; // each chapter's offset from the texts' base
+    uint16_t largest = 0;
+};
+
+ChapterTexts lay_out_texts(const BookDescription& book) {
+    ChapterTexts texts;
+    for (size_t k = 0; k < book.chapters.size(); ++k) {
+        const size_t start = texts.bytes.size();
+        texts.offsets.push_back(uint16_t(start));
+        for (const std::string& line : book.chapters[k].lines) {
+            append(texts.bytes, line);
+            texts.bytes.push_back(0);
+        }
+        if (k + 1 == book.chapters.size()) append(texts.bytes, "\x1A\0"sv);
+        texts.largest = std::max(texts.largest, uint16_t(std::min<size_t>(texts.bytes.size() - start, 0xFFFF)));
+    }
+    return texts;
+}
+
+// The first source line whose bytes end past `limit` (load offsets); the texts start at `base`.
+int first_line_past(const BookDescription& book, size_t titles, size_t base, size_t limit) {
+    size_t end = titles;
+    for (const BookChapter& chapter : book.chapters) {
+        end += chapter.title.size() + 2;
+        if (end > limit) return chapter.source_line;
+    }
+    end = base;
+    for (const BookChapter& chapter : book.chapters)
+        for (size_t i = 0; i < chapter.lines.size(); ++i) {
+            end += chapter.lines[i].size() + 1;
+            if (end > limit) return chapter.source_lines[i];
+        }
+    return book.chapters.back().source_lines.back();
+}
+
+} // namespace
+
+std::vector<uint8_t> placeholder_reader_code() {
+    return std::vector<uint8_t>(shipped_document_start - book::book_settings_end - book::texts::block_size, 0);
+}
+
+std::vector<uint8_t> build_book_image(const BookDescription& book,
+                                      std::span<const uint8_t> reader_code) {
+    const uint16_t count = uint16_t(book.chapters.size());
+    const ChapterTexts texts = lay_out_texts(book);
+    std::vector<uint8_t> titles;
+    for (const BookChapter& chapter : book.chapters) {
+        titles.push_back(' ');
+        append(titles, chapter.title);
+        titles.push_back(0);
+    }
+    // Load offsets of the document's parts.
+    const size_t document = book::book_settings_end + reader_code.size() + book::texts::block_size;
+    const size_t table_size = 4 * size_t(count) + 2;
+    const size_t titles_at = document + table_size;
+    const size_t texts_at = titles_at + titles.size();
+    const size_t end = texts_at + texts.bytes.size();
+    const size_t limit = machine::load_offset + machine::max_image_with_stack;
+    if (end > limit)
+        throw SourceError(first_line_past(book, titles_at, texts_at, limit),
+                          "the book does not fit: its image would take " +
+                              std::to_string(end - machine::load_offset) + " bytes, and at most " +
+                              std::to_string(machine::max_image_with_stack) + " leave " +
+                              std::to_string(machine::stack_reserve) +
+                              " bytes for the stack; this line passes the limit");
+
+    std::vector<uint8_t> image;
+    image.reserve(end - machine::load_offset);
+    image.push_back(0xE9); // the entry jump over the settings block
+    append_word(image, book::book_settings_size);
+    image.resize(book::book_settings_end - machine::load_offset);
+    image.insert(image.end(), reader_code.begin(), reader_code.end());
+    image.insert(image.end(), std::begin(services::printing_box), std::end(services::printing_box));
+    image.insert(image.end(), std::begin(services::print_error_box), std::end(services::print_error_box));
+    image.insert(image.end(), std::begin(book::print_dialog_texts), std::end(book::print_dialog_texts));
+    image.insert(image.end(), std::begin(book::option_names), std::end(book::option_names));
+    for (size_t k = 0; k < count; ++k) {
+        append_word(image, texts.offsets[k]);
+        append_word(image, uint16_t(book.chapters[k].lines.size() + (k + 1 == count ? 1 : 0)));
+    }
+    append_word(image, 0);
+    image.insert(image.end(), titles.begin(), titles.end());
+    image.insert(image.end(), texts.bytes.begin(), texts.bytes.end());
+
+    uint16_t authoring_word = 0; // a sum of the document's bytes: nothing reads it
+    for (size_t i = document - machine::load_offset; i < image.size(); ++i)
+        authoring_word = uint16_t(authoring_word + image[i]);
+
+    const BookOptions& o = book.options;
+    const uint16_t shift = o.screen_shift;
+    SettingsWriter s(image);
+    s.put(field::banner, banner);
+    s.put(field::titles_offset, uint16_t(titles_at - machine::load_offset));
+    s.put(field::texts_offset, uint16_t(texts_at - machine::load_offset));
+    s.put(field::chapter_count, count);
+    s.put(field::scan_limit, std::max<uint16_t>(texts.largest, uint16_t(titles.size())));
+    s.put(field::dialog_anchor, uint16_t(cell(13, 39) + shift));
+    s.put(field::print_enabled, o.print_enabled ? 1 : 0);
+    s.put(field::ask_before_quit, o.ask_before_quit ? 1 : 0);
+    s.put(field::chapter_table_offset, uint16_t(document - machine::load_offset));
+    s.put(field::page_lines, o.page_lines);
+    s.put(field::colours, o.colours);
+    s.put(field::mono_colours, o.mono_colours);
+    s.put(field::screen_segment, 0xB800);
+    s.put(field::display_flags, uint16_t((o.hide_line_number ? book::hide_line_number : 0) |
+                                         (o.hide_chapter_numbers ? book::hide_chapter_numbers : 0)));
+    s.put(field::text_rows, 22);
+    s.put(field::frame_middle_rows, 22);
+    s.put(field::screen_cells, 2000);
+    s.put(field::bar_width, 72);
+    s.put(field::list_clear_width, 68);
+    s.put(field::text_width, 78);
+    s.put(field::authoring_word, authoring_word);
+    s.put(field::index_row, 1);
+    s.put(field::redraw, 5);
+    s.put(field::start_in_chapter, o.open_on_index ? 0 : 1);
+    s.put(field::reserved_0178, 1);
+    s.put(field::line_count, 20);
+    s.put(field::book_title, book.title);
+    s.put(field::title_pos,
+          uint16_t(cell(0, centred(count_cells(book.title, Markup::marked_text))) + shift));
+    s.put(field::index_status, index_status);
+    s.put(field::index_status_pos,
+          uint16_t(cell(24, centred(count_cells(index_status, Markup::marked_text))) + shift));
+    s.put(field::scroll_status, scroll_status);
+    s.put(field::scroll_status_pos,
+          uint16_t(cell(24, centred(count_cells(scroll_status, Markup::marked_text))) + shift));
+    s.put(field::short_status, short_status);
+    s.put(field::short_status_pos,
+          uint16_t(cell(24, centred(count_cells(short_status, Markup::marked_text))) + shift));
+    std::string arrows;
+    for (uint16_t position : {cell(1, 0), cell(1, 79), cell(23, 0), cell(23, 79)}) {
+        position = uint16_t(position + shift);
+        arrows += {char(position & 0xFF), char(position >> 8)};
+    }
+    s.put(field::arrow_cells, arrows);
+    s.put(field::frame_chars, frame_chars);
+    s.put(field::chapter_label, chapter_label);
+    s.put(field::line_label, line_label);
+    s.put(field::subject_label, subject_label);
+    s.put(field::chapter_table_size, uint16_t(table_size));
+    s.put(field::quit_box, quit_box);
+    s.put(field::print_form_feed, 1);
+    s.put(field::left_margin, 1);
+    s.put(field::print_tries, 3);
+    s.put(field::screen_shift, shift);
+    return image;
+}
+
+std::vector<uint8_t> build_book_file(const BookDescription& book,
+                                     std::span<const uint8_t> reader_code) {
+    return machine::make_program_file(build_book_image(book, reader_code));
+}
+
+} // namespace tools

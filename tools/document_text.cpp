@@ -1,0 +1,144 @@
+#include "tools/document_text.h"
+
+#include <cstdio>
+
+#include "machine/cp437.h"
+
+namespace tools {
+namespace {
+
+bool is_hex_digit(uint8_t b) {
+    return (b >= '0' && b <= '9') || (b >= 'A' && b <= 'F') || (b >= 'a' && b <= 'f');
+}
+
+// '#' followed by one of these changes the attribute and takes no cell.
+bool is_hash_code_letter(uint8_t c) {
+    return c == 'B' || c == 'b' || c == 'F' || c == 'f' || (c >= '0' && c <= '9');
+}
+
+std::string code_point_name(char32_t ch) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", unsigned(ch));
+    return name;
+}
+
+// The next code point of a UTF-8 text, or a TextError.
+char32_t next_code_point(std::string_view text, size_t& at) {
+    const auto lead = uint8_t(text[at]);
+    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
+              : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || at + size_t(extra) >= text.size())
+        throw TextError("the text is not valid UTF-8");
+    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        const auto next = uint8_t(text[at + i]);
+        if ((next & 0xC0) != 0x80) throw TextError("the text is not valid UTF-8");
+        ch = (ch << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (ch < smallest[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+        throw TextError("the text is not valid UTF-8");
+    at += size_t(extra) + 1;
+    return ch;
+}
+
+} // namespace
+
+unsigned count_cells(std::string_view bytes, Markup markup) {
+    const bool document = markup == Markup::document_line;
+    unsigned cells = 0;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto b = uint8_t(bytes[i++]);
+        if (document && b == 0xE0) {
+            if (i < bytes.size()) cells += uint8_t(uint8_t(bytes[i++]) - 0x30);
+        } else if (document && b >= 0xE1 && b <= 0xE8) {
+            cells += b - 0xE0u;
+        } else if (b == '#' && i < bytes.size()) {
+            // The byte after a '#' is either a code (no cell) or shown as it is.
+            if (!is_hash_code_letter(uint8_t(bytes[i++]))) ++cells;
+        } else if (document && b == '~' && i + 1 < bytes.size() && is_hex_digit(uint8_t(bytes[i])) &&
+                   is_hex_digit(uint8_t(bytes[i + 1]))) {
+            i += 2;
+        } else {
+            ++cells;
+        }
+    }
+    return cells;
+}
+
+std::string document_line_fault(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const auto b = uint8_t(line[i]);
+        if (b != '#' && b != 0xE0) continue;
+        if (i + 1 == line.size())
+            return b == '#' ? "a '#' ends the line; write ## for a '#' character"
+                            : "a blank run (E0h) ends the line without its count";
+        ++i; // the code's second byte
+    }
+    const unsigned cells = count_cells(line, Markup::document_line);
+    if (cells > max_line_cells)
+        return "the line takes " + std::to_string(cells) + " cells; at most " +
+               std::to_string(max_line_cells) + " fit a window row";
+    return {};
+}
+
+std::string utf8_to_cp437(std::string_view utf8, bool allow_tab) {
+    std::string out;
+    size_t at = 0;
+    while (at < utf8.size()) {
+        const char32_t ch = next_code_point(utf8, at);
+        if (ch == '\t' && allow_tab) {
+            out += '\t';
+            continue;
+        }
+        if (ch < 0x20 || ch == 0x7F)
+            throw TextError("the control character " + code_point_name(ch) + " is not allowed here");
+        const auto byte = machine::cp437_from_unicode(ch);
+        std::string shown;
+        machine::append_utf8(shown, ch);
+        if (!byte)
+            throw TextError("the character " + shown + " (" + code_point_name(ch) +
+                            ") has no form in code page 437");
+        if (*byte >= 0xE0 && *byte <= 0xE8) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "%02Xh", unsigned(*byte));
+            throw TextError("the character " + shown + " (" + code_point_name(ch) +
+                            ") is code page 437 byte " + hex +
+                            ", and the bytes E0h-E8h stand for blank runs in a document");
+        }
+        out += char(*byte);
+    }
+    return out;
+}
+
+std::string encode_document_line(std::string_view utf8) {
+    std::string text = utf8_to_cp437(utf8, true);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+
+    std::string line;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '#') {
+            line += text.substr(i, 2); // a code, or the character it shows
+            i += 2;
+        } else if (text[i] == ' ') {
+            size_t n = 0;
+            while (i < text.size() && text[i] == ' ') ++n, ++i;
+            if (n <= 2)
+                line.append(n, ' ');
+            else if (n <= 7)
+                line += char(0xE0 + n);
+            else if (n <= 0xFF - 0x30)
+                line += {char(0xE0), char(0x30 + n)};
+            else
+                throw TextError("a run of " + std::to_string(n) + " blanks is too wide for a line");
+        } else {
+            line += text[i++];
+        }
+    }
+    if (const std::string fault = document_line_fault(line); !fault.empty()) throw TextError(fault);
+    return line;
+}
+
+} // namespace tools
