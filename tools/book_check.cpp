@@ -81,7 +81,7 @@ std::string check_titles(const Image& image, uint32_t document, uint16_t count, 
     for (size_t k = 0; k < count; ++k) {
         const auto length = image.string_length(p, image.end());
         if (!length) return "the title of " + chapter_name(k) + " runs past the image's end";
-        if (*length + 1 > max_chapter_title_bytes)
+        if (*length > max_chapter_title_bytes)
             return "the title of " + chapter_name(k) + " has " + std::to_string(*length) +
                    " bytes; an index row holds " + std::to_string(max_chapter_title_bytes);
         p += *length + 1;
