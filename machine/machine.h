@@ -30,6 +30,8 @@ enum class KeyWait {
 // Supplies keys when the program finds the key buffer empty: a key script in tests, the
 // terminal in the players. It pushes keys with Machine::push_key. It returns false when it has
 // no key now and never will; a program that then idles or blocks ends its run (keys ran out).
+// A blocking wait asks again (the virtual clock moving on by a tick each time) for as long as
+// the source returns true without pushing a key.
 class KeySource {
 public:
     virtual ~KeySource() = default;
@@ -59,6 +61,16 @@ struct MachineOptions {
 
 constexpr uint32_t memory_size = 0x100000; // 1 MB of real-mode memory
 constexpr uint16_t bios_data_segment = 0x0040;
+constexpr uint16_t timer_tick_offset = 0x006C; // the BIOS timer tick count (32-bit) in that segment
+// Every program runs in this segment: the block from it up to A000h (0x9800 paragraphs) holds
+// the 0x10FA paragraphs that the readers need.
+constexpr uint16_t fixed_program_segment = 0x0800;
+constexpr uint16_t memory_top_segment = 0xA000; // end of conventional memory (640 KB)
+// The interrupt vector table at 0000:0000 starts with entry n pointing at F000h:(n x 4), where
+// the machine keeps an IRET byte (0xCF): a program that calls a vector it did not set ends up
+// there. An engine that runs real-mode code may put trap bytes of its own at those addresses to
+// hand such calls to Machine::interrupt.
+constexpr uint16_t bios_vector_segment = 0xF000;
 
 class Machine {
 public:
@@ -69,12 +81,17 @@ public:
 
     // ---- Loading ----------------------------------------------------------------------------
     // Checks the MZ header of a program file of this system, places the image at offset
-    // 0x0100 of a program segment, builds the program segment prefix with the command tail
-    // (at 0x81, ended by CR, its length at 0x80) and grants the memory block. Throws
-    // LoadError naming what is wrong with the file.
+    // 0x0100 of the program segment, builds the program segment prefix with the command tail
+    // (at 0x81, ended by CR, its length at 0x80; cut to 126 characters) and grants the memory
+    // block up to A000h. The tail is what DOS passes after the program's name, normally with
+    // its leading blank (" 3"). Throws LoadError naming what is wrong with the file.
+    // Before any load the machine already holds a prefix with an empty tail and the block, so
+    // program routines can be run on it directly.
     void load(std::span<const uint8_t> file, std::string_view command_tail);
     uint16_t program_segment() const { return psp_segment_; }
-    // Registers as DOS leaves them at a program's entry (CS = DS = ES = SS = program segment).
+    // Registers as DOS leaves them at a program's entry (CS = DS = ES = SS = program segment,
+    // IP 0100h, SP FFFEh; AX = BX = 0, CX = 00FFh, DX = program segment, SI = 0100h,
+    // DI = FFFEh).
     struct EntryState {
         uint16_t cs, ip, ss, sp;
         Regs regs;
@@ -83,10 +100,11 @@ public:
 
     // ---- Interrupts -------------------------------------------------------------------------
     // Answers interrupt `number` with the registers given, as the BIOS, DOS and the mouse
-    // driver do. Returns false when the run has ended (see run_end()); the engine then stops
-    // executing the program at once.
+    // driver do; a call that nothing answers returns with the registers unchanged, and an
+    // unknown DOS function returns carry set with AX = 1. Returns false when the run has ended
+    // (see run_end()); the engine then stops executing the program at once. Never throws.
     bool interrupt(uint8_t number, Regs& regs);
-    // Port I/O (only port 61h does something).
+    // Port I/O (only port 61h does something; other ports read FFh).
     uint8_t port_in(uint16_t port);
     void port_out(uint16_t port, uint8_t value);
 
@@ -96,12 +114,16 @@ public:
         return ((uint32_t(segment) << 4) + offset) & (memory_size - 1);
     }
     uint8_t read8(uint16_t segment, uint16_t offset) const { return mem_[linear(segment, offset)]; }
-    uint16_t read16(uint16_t segment, uint16_t offset) const;
+    uint16_t read16(uint16_t segment, uint16_t offset) const; // the offset wraps in its segment
     void write8(uint16_t segment, uint16_t offset, uint8_t value) { mem_[linear(segment, offset)] = value; }
     void write16(uint16_t segment, uint16_t offset, uint16_t value);
     uint8_t* memory() { return mem_.data(); } // the whole 1 MB, for the x86 engine
     // The BIOS timer tick count at 0040:006C, brought up to the clock first.
     uint32_t timer_ticks();
+    // The program reads the tick count (0040:006C-006F) itself. On the virtual clock each such
+    // read lets a 64th of a tick pass, so that a program waiting for the count to change sees
+    // it change. Engines call this before every such read; it returns timer_ticks().
+    uint32_t poll_timer();
 
     // ---- Video ------------------------------------------------------------------------------
     uint8_t video_mode() const;                      // 3 or 7
@@ -111,9 +133,10 @@ public:
     uint8_t char_at(int row, int column) const;      // active page
     uint8_t attr_at(int row, int column) const;      // active page
     std::string row_bytes(int row) const;            // the 80 character bytes of a row
+    std::string screen_text() const;                 // the 25 rows as UTF-8 glyphs, one line each
     uint16_t cursor_pos(uint8_t page) const;         // DH row, DL column
     uint16_t cursor_shape() const;                   // CH start line, CL end line
-    uint8_t border_colour() const;
+    uint8_t border_colour() const;                   // BL of the last video service 0Bh/00h
     int bell_count() const;
     std::function<void()> on_bell; // called when the bell rings (teletype BEL)
 
@@ -132,6 +155,10 @@ public:
     int speaker_flips() const; // how often bit 1 of port 61h changed
     Clock& clock();
 
+    // ---- DOS state --------------------------------------------------------------------------
+    uint16_t current_process() const; // the segment that DOS function 50h set last
+    bool break_check() const;         // DOS function 33h
+
     // ---- The run ----------------------------------------------------------------------------
     RunEnd run_end() const;
     uint8_t exit_code() const;
@@ -142,8 +169,11 @@ public:
 private:
     struct Impl;
     std::vector<uint8_t> mem_;
-    uint16_t psp_segment_ = 0;
+    uint16_t psp_segment_ = fixed_program_segment;
     std::unique_ptr<Impl> impl_;
 };
+
+// Text of a run's end for messages: "running", "terminated with exit code 3", ...
+std::string describe_end(const Machine& machine);
 
 } // namespace machine

@@ -1,0 +1,45 @@
+// A key source for tests: a list of keys, pauses and actions, played one step per wait of the
+// program. A plain poll of the keyboard gets nothing from it, so a routine that drains the
+// keyboard (as printing does after every byte) does not swallow the script; the program has to
+// idle or block for the next key. When the list is done it reports that no key will come.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string_view>
+
+#include "machine/machine.h"
+
+namespace machine {
+
+class KeyScript : public KeySource {
+public:
+    KeyScript() = default;
+    explicit KeyScript(std::string_view key_names) { keys(key_names); }
+
+    KeyScript& key(uint16_t code);
+    KeyScript& keys(std::string_view key_names); // blank-separated names (machine/key_names.h)
+    // No key until the machine's clock has moved on by `ticks` from the wait that reaches this
+    // step (a time-out in the program runs out meanwhile).
+    KeyScript& pause_ticks(uint32_t ticks);
+    KeyScript& pause_seconds(uint32_t seconds);
+    // Runs `action` at the wait that reaches this step (for example moving the mouse), then
+    // goes on with the next step at the following wait.
+    KeyScript& then(std::function<void(Machine&)> action);
+
+    bool supply(Machine& machine, KeyWait how) override;
+    size_t steps_left() const { return steps_.size(); }
+
+private:
+    struct Step {
+        enum class Kind { key, pause, action } kind;
+        uint16_t key = 0;
+        uint32_t ticks = 0;
+        std::function<void(Machine&)> action;
+    };
+    std::deque<Step> steps_;
+    bool pausing_ = false;
+    uint64_t pause_start_ = 0;
+};
+
+} // namespace machine

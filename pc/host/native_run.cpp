@@ -1,0 +1,64 @@
+#include "pc/host/native_run.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+#include "pc/host/binding.h"
+
+namespace pc::host {
+namespace {
+
+struct Current {
+    machine::Machine* machine = nullptr;
+    std::jmp_buf* exit = nullptr; // where a run that ends is left; none under ScopedMachine
+};
+Current current;
+
+[[noreturn]] void stop(const std::string& why) {
+    std::fprintf(stderr, "pc/host: %s\n", why.c_str());
+    std::abort();
+}
+
+} // namespace
+
+machine::Machine& current_machine() {
+    if (!current.machine) stop("a program routine was called with no machine running");
+    return *current.machine;
+}
+
+void check_run() {
+    machine::Machine& m = current_machine();
+    if (m.run_end() == machine::RunEnd::running) return;
+    if (!current.exit) stop("the run ended outside run_native (" + machine::describe_end(m) + ")");
+    std::longjmp(*current.exit, 1);
+}
+
+void call(uint8_t number, machine::Regs& regs) {
+    current_machine().interrupt(number, regs);
+    check_run();
+}
+
+machine::RunEnd run_native(machine::Machine& m, const std::function<void()>& entry) {
+    if (m.run_end() != machine::RunEnd::running) return m.run_end();
+    const Current outer = current;
+    std::jmp_buf exit;
+    current = {&m, &exit};
+    if (setjmp(exit) == 0) {
+        entry();
+        m.end_with_fault("the program returned from its entry instead of ending through DOS");
+    }
+    current = outer;
+    return m.run_end();
+}
+
+ScopedMachine::ScopedMachine(machine::Machine& m)
+    : previous_machine_(current.machine), previous_exit_(current.exit) {
+    current = {&m, nullptr};
+}
+
+ScopedMachine::~ScopedMachine() {
+    current = {previous_machine_, static_cast<std::jmp_buf*>(previous_exit_)};
+}
+
+} // namespace pc::host

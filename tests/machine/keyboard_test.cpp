@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "call.h"
+#include "machine/key_names.h"
+#include "machine/key_script.h"
+
+namespace machine {
+namespace {
+
+using test::ah;
+using test::call;
+
+TEST(Keyboard, TheBufferHoldsFifteenKeysInOrder) {
+    Machine m;
+    for (uint16_t k = 1; k <= 15; ++k) EXPECT_TRUE(m.push_key(k));
+    EXPECT_FALSE(m.push_key(16));
+    EXPECT_EQ(m.keys_waiting(), 15u);
+
+    Regs peek = call(m, 0x16, ah(0x01));
+    EXPECT_FALSE(peek.zero);
+    EXPECT_EQ(peek.ax, 1);
+    for (uint16_t k = 1; k <= 15; ++k) EXPECT_EQ(call(m, 0x16, ah(0x00)).ax, k);
+    EXPECT_EQ(m.keys_waiting(), 0u);
+    // The ring goes round: the slots freed take keys again.
+    EXPECT_TRUE(m.push_key(0x1C0D));
+    EXPECT_EQ(call(m, 0x16, ah(0x00)).ax, 0x1C0D);
+}
+
+TEST(Keyboard, APollOfAnEmptyBufferMovesTheClockOnAndFindsNothing) {
+    Machine m;
+    const uint64_t before = m.clock().elapsed_ticks();
+    Regs r = call(m, 0x16, ah(0x01));
+    EXPECT_TRUE(r.zero);
+    EXPECT_EQ(m.clock().elapsed_ticks(), before + 1);
+    EXPECT_EQ(m.run_end(), RunEnd::running); // a poll never ends the run
+}
+
+TEST(Keyboard, AProgramThatOverwritesTheBufferPointersFindsItEmpty) {
+    Machine m;
+    m.push_key(0x011B);
+    m.write16(bios_data_segment, 0x1A, 0x1234);
+    EXPECT_EQ(m.keys_waiting(), 0u);
+    EXPECT_TRUE(call(m, 0x16, ah(0x01)).zero);
+    EXPECT_TRUE(m.push_key(0x011B));
+    EXPECT_EQ(call(m, 0x16, ah(0x00)).ax, 0x011B);
+}
+
+TEST(KeyScript, GivesOneKeyPerWaitAndNothingToAPoll) {
+    Machine m;
+    KeyScript script("Down Enter Esc");
+    m.set_key_source(&script);
+
+    EXPECT_TRUE(call(m, 0x16, ah(0x01)).zero); // a drain of the keyboard swallows nothing
+    Regs idle;
+    EXPECT_TRUE(m.interrupt(0x28, idle));
+    EXPECT_EQ(m.keys_waiting(), 1u);
+    EXPECT_TRUE(m.interrupt(0x28, idle)); // a key is waiting: the script is not asked
+    EXPECT_EQ(m.keys_waiting(), 1u);
+    EXPECT_EQ(call(m, 0x16, ah(0x00)).ax, 0x5000);
+    EXPECT_EQ(call(m, 0x16, ah(0x00)).ax, 0x1C0D); // a blocking read takes the next one
+    EXPECT_EQ(call(m, 0x16, ah(0x00)).ax, 0x011B);
+    EXPECT_EQ(m.run_end(), RunEnd::running);
+    EXPECT_EQ(script.steps_left(), 0u);
+}
+
+TEST(KeyScript, AWaitForAKeyThatWillNotComeEndsTheRun) {
+    struct Case {
+        const char* name;
+        uint8_t number;
+        uint8_t function;
+        bool with_script;
+    };
+    const Case cases[] = {
+        {"idle, script spent", 0x28, 0, true},
+        {"blocking read, script spent", 0x16, 0x00, true},
+        {"blocking read, no key source", 0x16, 0x00, false},
+        {"idle, no key source", 0x28, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Machine m;
+        KeyScript script("A");
+        if (c.with_script) {
+            m.set_key_source(&script);
+            Regs first = ah(0x00);
+            ASSERT_EQ(call(m, 0x16, first).ax, 0x1E41);
+        }
+        Regs r = ah(c.function);
+        EXPECT_FALSE(m.interrupt(c.number, r));
+        EXPECT_EQ(m.run_end(), RunEnd::keys_ran_out);
+        // An ended run answers nothing more.
+        Regs later = ah(0x0F);
+        EXPECT_FALSE(m.interrupt(0x10, later));
+        EXPECT_EQ(later.al(), 0);
+    }
+}
+
+TEST(KeyScript, PausesLetTimePassAndActionsRunAtTheirWait) {
+    Machine m({.mouse_present = true});
+    KeyScript script;
+    script.key(0x1E61).pause_seconds(45).then([](Machine& mm) { mm.set_mouse(400, 100, 1); }).keys("Esc");
+    m.set_key_source(&script);
+
+    EXPECT_EQ(call(m, 0x16, ah(0x00)).ax, 0x1E61);
+    const uint64_t start = m.clock().elapsed_ticks();
+    int waits = 0;
+    Regs r;
+    while (m.keys_waiting() == 0 && m.interrupt(0x28, r)) ++waits;
+    // 45 seconds are 820 ticks; each idle call moves the clock on by one tick.
+    EXPECT_GE(m.clock().elapsed_ticks() - start, 820u);
+    EXPECT_LT(m.clock().elapsed_ticks() - start, 830u);
+    Regs mouse;
+    mouse.ax = 3;
+    EXPECT_EQ(call(m, 0x33, mouse).cx, 400); // the action ran at the wait after the pause
+    EXPECT_EQ(call(m, 0x16, ah(0x00)).ax, 0x011B);
+    EXPECT_GT(waits, 800);
+}
+
+TEST(KeyScript, APauseInABlockingReadPassesToo) {
+    Machine m;
+    KeyScript script;
+    script.pause_ticks(100).keys("x");
+    m.set_key_source(&script);
+    EXPECT_EQ(call(m, 0x16, ah(0x00)).ax, 0x2D78);
+    EXPECT_GE(m.clock().elapsed_ticks(), 100u);
+}
+
+TEST(KeyScript, AnUnknownKeyNameIsRefused) {
+    EXPECT_THROW(KeyScript("Down Sideways"), std::invalid_argument);
+}
+
+} // namespace
+} // namespace machine
