@@ -44,7 +44,7 @@ TEST(Loader, RefusesFilesThatAreNotProgramsOfThisSystem) {
         {"relocations", file_with(1000, [](ProgramHeader& h) { h.relocations = 1; }), "relocations"},
         {"entry", file_with(1000, [](ProgramHeader& h) { h.ip = 0; }), "entry point"},
         {"stack", file_with(1000, [](ProgramHeader& h) { h.sp = 0x8000; }), "stack"},
-        {"image too large", file_with(0xFF01, [](ProgramHeader& h) { h.min_extra = 0x10; }), "at most"},
+        {"image too large", file_with(max_image_with_stack + 1, [](ProgramHeader&) {}), "at most"},
         {"no image", file_with(0, [](ProgramHeader&) {}), "no image"},
         {"minimum too small",
          file_with(1000, [](ProgramHeader& h) { h.min_extra = segment_minimum(1000) - 1; }), "minimum"},
@@ -68,11 +68,11 @@ TEST(Loader, PlacesTheImageBehindThePrefix) {
     Machine m;
     const uint16_t psp = m.program_segment();
     m.write8(psp, 0x8000, 0xAA); // left over from before: loading clears the block
-    const auto image = image_of(0xFF00);
+    const auto image = image_of(max_image_with_stack);
     m.load(make_program_file(image), " 3");
 
     for (size_t i = 0; i < image.size(); i += 0x1111) EXPECT_EQ(m.read8(psp, uint16_t(0x100 + i)), image[i]);
-    EXPECT_EQ(m.read8(psp, 0xFFFF), image.back());
+    EXPECT_EQ(m.read8(psp, uint16_t(0x100 + image.size() - 1)), image.back());
     EXPECT_EQ(m.read8(psp + 0x1000, 0x0000), 0);
     EXPECT_EQ(m.read8(psp, 0), 0xCD); // INT 20h
     EXPECT_EQ(m.read8(psp, 1), 0x20);
