@@ -125,6 +125,18 @@ TEST(KeyScript, APauseInABlockingReadPassesToo) {
     EXPECT_GE(m.clock().elapsed_ticks(), 100u);
 }
 
+TEST(Keyboard, AKeySourceThatFailsEndsTheRunWithAFault) {
+    struct Broken : KeySource {
+        bool supply(Machine&, KeyWait) override { throw std::runtime_error("terminal gone"); }
+    } broken;
+    Machine m;
+    m.set_key_source(&broken);
+    Regs r = ah(0x00);
+    EXPECT_FALSE(m.interrupt(0x16, r));
+    EXPECT_EQ(m.run_end(), RunEnd::fault);
+    EXPECT_NE(m.fault_message().find("terminal gone"), std::string::npos);
+}
+
 TEST(KeyScript, AnUnknownKeyNameIsRefused) {
     EXPECT_THROW(KeyScript("Down Sideways"), std::invalid_argument);
 }

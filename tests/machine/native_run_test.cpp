@@ -124,5 +124,16 @@ TEST(NativeRun, ServicesThroughTheBinding) {
     EXPECT_EQ(m.row_bytes(0).substr(0, 4), "Hi! ");
 }
 
+TEST(NativeRunDeathTest, ProgramCallsOutsideARunStopTheProcess) {
+    EXPECT_DEATH(pc::dos_idle(), "no machine running");
+    EXPECT_DEATH(
+        {
+            Machine m;
+            pc::host::ScopedMachine scope(m);
+            pc::dos_terminate(0);
+        },
+        "ended outside run_native \\(terminated with exit code 0\\)");
+}
+
 } // namespace
 } // namespace machine
