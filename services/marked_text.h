@@ -58,8 +58,7 @@ TextEnd write_marked_text_limited(uint16_t text, uint16_t cell, uint8_t attribut
             if (apply_hash_code<L>(c, attribute)) continue;
             b = c;
         }
-        put_cell(segment, cell, b, attribute);
-        cell = uint16_t(cell + 2);
+        cell = put_cells(segment, cell, b, attribute, 1);
         --budget;
     }
     return {text, cell, attribute};

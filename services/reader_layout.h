@@ -39,10 +39,9 @@
 
 namespace services {
 
-// One cell of the text page: character byte and attribute byte in one 16-bit store.
-inline void put_cell(uint16_t segment, uint16_t cell, uint8_t ch, uint8_t attribute) {
-    pc::far_write16(segment, cell, uint16_t(uint16_t(attribute) << 8 | ch));
-}
+// Writes count cells of the text page from cell on, each the character and the attribute in
+// one 16-bit store; gives back the cell after them.
+uint16_t put_cells(uint16_t segment, uint16_t cell, uint8_t ch, uint8_t attribute, uint16_t count);
 
 template <class L> uint16_t text_segment() { return pc::near_read16(L::screen_segment()); }
 

@@ -16,13 +16,8 @@ template <class L>
 uint16_t draw_box_row(uint16_t cell, uint8_t width, uint8_t attribute, uint16_t three_chars) {
     const uint16_t segment = text_segment<L>();
     uint16_t at = cell;
-    put_cell(segment, at, pc::near_read8(three_chars), attribute);
-    const uint8_t fill = pc::near_read8(uint16_t(three_chars + 1));
-    for (uint8_t n = width; n != 0; --n) {
-        at = uint16_t(at + 2);
-        put_cell(segment, at, fill, attribute);
-    }
-    put_cell(segment, uint16_t(at + 2), pc::near_read8(uint16_t(three_chars + 2)), attribute);
+    for (uint8_t i = 0; i < 3; ++i)
+        at = put_cells(segment, at, pc::near_read8(uint16_t(three_chars + i)), attribute, i == 1 ? width : 1);
     return uint16_t(cell + 160);
 }
 
@@ -46,17 +41,19 @@ template <class L> void draw_screen_frame(uint8_t attribute) {
 // Copies screen_cells cells of the text page from byte offset screen_shift to the save buffer
 // at offset 0 (to_buffer), or back.
 template <class L> void copy_screen(bool to_buffer) {
-    const uint16_t screen = text_segment<L>();
-    const uint16_t buffer = pc::near_read16(L::save_segment());
-    uint16_t at = pc::near_read16(L::screen_shift());
-    uint16_t saved = 0;
+    uint16_t from_segment = text_segment<L>(), to_segment = pc::near_read16(L::save_segment());
+    uint16_t from = pc::near_read16(L::screen_shift()), to = 0;
+    if (!to_buffer) {
+        const uint16_t segment = from_segment, offset = from;
+        from_segment = to_segment;
+        from = to;
+        to_segment = segment;
+        to = offset;
+    }
     for (uint16_t n = pc::near_read16(L::screen_cells()); n != 0; --n) {
-        if (to_buffer)
-            pc::far_write16(buffer, saved, pc::far_read16(screen, at));
-        else
-            pc::far_write16(screen, at, pc::far_read16(buffer, saved));
-        at = uint16_t(at + 2);
-        saved = uint16_t(saved + 2);
+        pc::far_write16(to_segment, to, pc::far_read16(from_segment, from));
+        from = uint16_t(from + 2);
+        to = uint16_t(to + 2);
     }
 }
 

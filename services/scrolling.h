@@ -32,7 +32,7 @@ template <class L> void draw_scroll_arrows() {
     for (uint8_t i = 0; i < 4; ++i) {
         const bool mark = marks[i >> 1];
         const uint16_t cell = pc::near_read16(uint16_t(L::arrow_cells() + 2 * i));
-        put_cell(segment, cell, mark ? uint8_t(0x1E + (i >> 1)) : uint8_t(0xB3), colour<L>(mark ? 1 : 0));
+        put_cells(segment, cell, mark ? uint8_t(0x1E + (i >> 1)) : uint8_t(0xB3), colour<L>(mark ? 1 : 0), 1);
     }
 }
 

@@ -36,24 +36,27 @@ template <class L> LineEnd render_text_line(uint16_t line, uint16_t row_start) {
     uint8_t attribute = colour<L>(1);
     uint16_t cell = row_start;
     while (budget != 0) {
-        uint8_t b = pc::near_read8(line++);
-        uint16_t blanks;
+        const uint8_t b = pc::near_read8(line++);
+        uint8_t ch = ' ';
+        uint16_t count;
         if (b == 0) {
-            blanks = budget;
+            count = budget;
         } else if (b == 0xE0) {
             const uint8_t c = pc::near_read8(line);
             if (c == 0) continue;
             ++line;
-            blanks = uint8_t(c - 0x30);
+            count = uint8_t(c - 0x30);
         } else if (b >= 0xE1 && b <= 0xE8) {
-            blanks = uint8_t(b - 0xE0);
+            count = uint8_t(b - 0xE0);
         } else {
+            ch = b;
+            count = 1;
             if (b == '#') {
                 const uint8_t c = pc::near_read8(line);
                 if (c == 0) continue;
                 ++line;
                 if (apply_hash_code<L>(c, attribute)) continue;
-                b = c;
+                ch = c;
             } else if (b == '~') {
                 const uint8_t x = hex_digit_value(pc::near_read8(line));
                 if (x != no_hex_digit) {
@@ -65,18 +68,10 @@ template <class L> LineEnd render_text_line(uint16_t line, uint16_t row_start) {
                     }
                 }
             }
-            put_cell(segment, cell, b, attribute);
-            cell = uint16_t(cell + 2);
-            --budget;
-            continue;
         }
-        if (blanks > budget) blanks = budget;
-        budget = uint16_t(budget - blanks);
-        for (; blanks != 0; --blanks) {
-            put_cell(segment, cell, ' ', attribute);
-            cell = uint16_t(cell + 2);
-        }
-        if (b == 0) break;
+        if (count > budget) count = budget;
+        cell = put_cells(segment, cell, ch, attribute, count);
+        budget = uint16_t(budget - count); // the NUL's blanks spend the whole budget
     }
     return {line, uint16_t(row_start + 160)};
 }

@@ -1,0 +1,14 @@
+#include "services/reader_layout.h"
+
+namespace services {
+
+uint16_t put_cells(uint16_t segment, uint16_t cell, uint8_t ch, uint8_t attribute, uint16_t count) {
+    const uint16_t value = uint16_t(uint16_t(attribute) << 8 | ch);
+    for (; count != 0; --count) {
+        pc::far_write16(segment, cell, value);
+        cell = uint16_t(cell + 2);
+    }
+    return cell;
+}
+
+} // namespace services
