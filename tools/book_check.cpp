@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "book/book_settings.h"
-#include "book/book_texts.h"
 #include "machine/program_file.h"
+#include "tools/book_image.h"
 #include "tools/book_source.h"
 #include "tools/document_text.h"
 
@@ -63,14 +63,6 @@ std::string check_text_fields(const Image& image) {
         at += *length + 1;
     } while (image.byte(at) != 0);
     return {};
-}
-
-std::vector<uint8_t> fixed_texts() {
-    std::vector<uint8_t> block(std::begin(services::printing_box), std::end(services::printing_box));
-    block.insert(block.end(), std::begin(services::print_error_box), std::end(services::print_error_box));
-    block.insert(block.end(), std::begin(book::print_dialog_texts), std::end(book::print_dialog_texts));
-    block.insert(block.end(), std::begin(book::option_names), std::end(book::option_names));
-    return block;
 }
 
 std::string check_titles(const Image& image, uint32_t document, uint16_t count, uint16_t scan_limit) {
@@ -151,7 +143,7 @@ std::string check_book_file(std::span<const uint8_t> file) {
     const uint16_t count = image.get(field::chapter_count);
     if (count == 0) return "the book has no chapters (chapter_count is 0)";
     const uint32_t document = image.get(field::chapter_table_offset) + base;
-    const std::vector<uint8_t> texts = fixed_texts();
+    const std::vector<uint8_t> texts = reader_fixed_texts();
     if (document < book::book_settings_end + texts.size() || document > image.end())
         return "chapter_table_offset " + hex(document - base) + " puts the document outside the image";
     const auto found = image.bytes(uint32_t(document - texts.size()), document);

@@ -113,6 +113,14 @@ int first_line_past(const BookDescription& book, size_t titles, size_t base, siz
 
 } // namespace
 
+std::vector<uint8_t> reader_fixed_texts() {
+    std::vector<uint8_t> block(std::begin(services::printing_box), std::end(services::printing_box));
+    block.insert(block.end(), std::begin(services::print_error_box), std::end(services::print_error_box));
+    block.insert(block.end(), std::begin(book::print_dialog_texts), std::end(book::print_dialog_texts));
+    block.insert(block.end(), std::begin(book::option_names), std::end(book::option_names));
+    return block;
+}
+
 std::vector<uint8_t> placeholder_reader_code() {
     return std::vector<uint8_t>(shipped_document_start - book::book_settings_end - book::texts::block_size, 0);
 }
@@ -148,10 +156,8 @@ std::vector<uint8_t> build_book_image(const BookDescription& book,
     append_word(image, book::book_settings_size);
     image.resize(book::book_settings_end - machine::load_offset);
     image.insert(image.end(), reader_code.begin(), reader_code.end());
-    image.insert(image.end(), std::begin(services::printing_box), std::end(services::printing_box));
-    image.insert(image.end(), std::begin(services::print_error_box), std::end(services::print_error_box));
-    image.insert(image.end(), std::begin(book::print_dialog_texts), std::end(book::print_dialog_texts));
-    image.insert(image.end(), std::begin(book::option_names), std::end(book::option_names));
+    const std::vector<uint8_t> fixed_texts = reader_fixed_texts();
+    image.insert(image.end(), fixed_texts.begin(), fixed_texts.end());
     for (size_t k = 0; k < count; ++k) {
         append_word(image, texts.offsets[k]);
         append_word(image, uint16_t(book.chapters[k].lines.size() + (k + 1 == count ? 1 : 0)));

@@ -9,6 +9,10 @@
 
 namespace tools {
 
+// The reader's fixed-text block (book/book_texts.h gives its layout), which ends where the
+// document begins.
+std::vector<uint8_t> reader_fixed_texts();
+
 // The code region of a book file until the real-mode reader is built into it: zeros, sized so
 // that the document starts at 0x0F3B as in every shipped book.
 std::vector<uint8_t> placeholder_reader_code();

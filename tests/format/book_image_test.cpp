@@ -169,10 +169,8 @@ TEST(BookImage, DocumentPartsLieBackToBack) {
     EXPECT_EQ(image[0], 0xE9); // the entry jump over the settings block
     EXPECT_EQ(word_at(image, 0x0101), 0x02EC);
     // The reader's fixed texts end where the document begins.
-    Bytes texts(std::begin(services::printing_box), std::end(services::printing_box));
-    texts.insert(texts.end(), std::begin(services::print_error_box), std::end(services::print_error_box));
-    texts.insert(texts.end(), std::begin(book::print_dialog_texts), std::end(book::print_dialog_texts));
-    texts.insert(texts.end(), std::begin(book::option_names), std::end(book::option_names));
+    const Bytes texts = tools::reader_fixed_texts();
+    ASSERT_EQ(texts.size(), book::texts::block_size);
     EXPECT_TRUE(std::equal(texts.begin(), texts.end(), image.begin() + (0x0F3B - 0x100 - texts.size())));
     EXPECT_TRUE(std::all_of(image.begin() + 0x03EF - 0x100, image.begin() + (0x0F3B - 0x100 - texts.size()),
                             [](uint8_t b) { return b == 0; }));
