@@ -14,4 +14,7 @@ uint8_t to_upper(uint8_t byte);
 
 inline constexpr uint8_t scan_code(uint16_t key) { return uint8_t(key >> 8); }
 
+inline constexpr uint8_t scan_esc = 0x01;
+inline constexpr uint8_t scan_a = 0x1E;
+
 } // namespace services

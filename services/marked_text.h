@@ -9,6 +9,7 @@
 #include "pc/pc.h"
 #include "services/keyboard.h"
 #include "services/reader_layout.h"
+#include "services/text_page.h"
 
 namespace services {
 

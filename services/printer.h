@@ -13,8 +13,6 @@
 
 namespace services {
 
-inline constexpr uint8_t scan_esc = 0x01;
-inline constexpr uint8_t scan_a = 0x1E;
 inline constexpr uint8_t print_error_attribute = 0x4F;
 // Both boxes stand 87 cells before the dialog anchor: rows 12-14, columns 32-46 for the anchor
 // on row 13, column 39.

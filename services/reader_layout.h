@@ -39,10 +39,6 @@
 
 namespace services {
 
-// Writes count cells of the text page from cell on, each the character and the attribute in
-// one 16-bit store; gives back the cell after them.
-uint16_t put_cells(uint16_t segment, uint16_t cell, uint8_t ch, uint8_t attribute, uint16_t count);
-
 template <class L> uint16_t text_segment() { return pc::near_read16(L::screen_segment()); }
 
 template <class L> uint8_t colour(uint8_t entry) { return pc::near_read8(uint16_t(L::colours() + entry)); }

@@ -5,6 +5,7 @@
 
 #include "pc/pc.h"
 #include "services/reader_layout.h"
+#include "services/text_page.h"
 
 namespace services {
 

@@ -11,6 +11,7 @@
 #include "pc/pc.h"
 #include "services/marked_text.h"
 #include "services/reader_layout.h"
+#include "services/text_page.h"
 
 namespace services {
 

@@ -1,4 +1,6 @@
-#include "services/reader_layout.h"
+#include "services/text_page.h"
+
+#include "pc/pc.h"
 
 namespace services {
 
