@@ -1,0 +1,150 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/cell_style.h"
+#include "console/key_map.h"
+#include "machine/cp437.h"
+
+namespace console {
+namespace {
+
+constexpr int page_rows = 25, page_columns = 80;
+// While the program is busy between key reads (printing, say), the page is drawn at most this
+// often; it is drawn at once whenever the program waits for a key.
+constexpr auto busy_draw_interval = std::chrono::milliseconds(50);
+// How long an idle call waits for input before the program gets control back.
+constexpr int idle_wait_ms = 20;
+constexpr uint16_t cursor_off_bit = 0x2000; // bit 5 of the start line
+constexpr int pointer_units_per_cell = 8;   // the driver's 640 x 200 grid in text mode
+
+} // namespace
+
+Console::Console(machine::Machine& machine, const ConsoleOptions& options)
+    : machine_(machine), options_(options), terminal_(options.mouse) {
+    machine_.set_key_source(this);
+    machine_.on_bell = [this] { terminal_.bell(); };
+}
+
+Console::~Console() { close(); }
+
+void Console::close() {
+    if (closed_) return;
+    closed_ = true;
+    machine_.set_key_source(nullptr);
+    machine_.on_bell = nullptr;
+    terminal_.leave(options_.keep_last_screen
+                        ? page_as_ansi(machine_.text_page(), machine_.video_mode() == 7)
+                        : std::string());
+}
+
+bool Console::supply(machine::Machine&, machine::KeyWait how) {
+    if (closed_) return false;
+    switch (how) {
+    case machine::KeyWait::poll:
+        while (true) {
+            const TermEvent event = terminal_.read(0);
+            if (event.kind == TermEvent::Kind::none) break;
+            take(event);
+        }
+        draw(false);
+        break;
+    case machine::KeyWait::idle:
+        draw(true);
+        for (TermEvent event = terminal_.read(idle_wait_ms); event.kind != TermEvent::Kind::none;
+             event = terminal_.read(0))
+            take(event);
+        break;
+    case machine::KeyWait::blocking:
+        draw(true);
+        while (!take(terminal_.read(-1))) draw(true);
+        break;
+    }
+    return true;
+}
+
+bool Console::take(const TermEvent& event) {
+    switch (event.kind) {
+    case TermEvent::Kind::key:
+        if (auto key = bios_key(event.key)) return machine_.push_key(*key);
+        return false;
+    case TermEvent::Kind::mouse:
+        if (options_.mouse) {
+            const int x = (event.column - origin_column_) * pointer_units_per_cell;
+            const int y = (event.row - origin_row_) * pointer_units_per_cell;
+            machine_.set_mouse(uint16_t(std::clamp(x, 0, page_columns * pointer_units_per_cell - 1)),
+                               uint16_t(std::clamp(y, 0, page_rows * pointer_units_per_cell - 1)),
+                               event.left_button ? 1 : 0);
+        }
+        return false;
+    case TermEvent::Kind::resize:
+        shown_valid_ = false;
+        return false;
+    case TermEvent::Kind::none:
+        break;
+    }
+    return false;
+}
+
+void Console::draw(bool now) {
+    const auto time = std::chrono::steady_clock::now();
+    if (!now && shown_valid_ && time - last_draw_ < busy_draw_interval) return;
+    last_draw_ = time;
+    wait_for_room();
+    draw_page();
+}
+
+// A terminal too small for the page shows why, and the program waits until it is large enough;
+// keys typed meanwhile are dropped.
+void Console::wait_for_room() {
+    while (terminal_.rows() < page_rows || terminal_.columns() < page_columns) {
+        const std::string lines[] = {
+            "The terminal is " + std::to_string(terminal_.columns()) + " x " +
+                std::to_string(terminal_.rows()) + " characters.",
+            "This program needs " + std::to_string(page_columns) + " x " +
+                std::to_string(page_rows) + ".",
+            "Make the window larger to go on.",
+        };
+        terminal_.erase();
+        terminal_.cursor(false);
+        int row = 0;
+        for (const std::string& line : lines)
+            if (row < terminal_.rows())
+                terminal_.text(row++, 0, line.substr(0, size_t(terminal_.columns())));
+        terminal_.flush();
+        shown_valid_ = false;
+        terminal_.read(-1);
+    }
+}
+
+void Console::draw_page() {
+    const int origin_row = (terminal_.rows() - page_rows) / 2;
+    const int origin_column = (terminal_.columns() - page_columns) / 2;
+    const bool mono = machine_.video_mode() == 7;
+    if (origin_row != origin_row_ || origin_column != origin_column_ || mono != shown_mono_)
+        shown_valid_ = false;
+    origin_row_ = origin_row;
+    origin_column_ = origin_column;
+    shown_mono_ = mono;
+    if (!shown_valid_) terminal_.erase();
+
+    const std::array<uint8_t, 4000> page = machine_.text_page();
+    for (int cell = 0; cell < page_rows * page_columns; ++cell) {
+        const uint8_t ch = page[2 * cell], attribute = page[2 * cell + 1];
+        if (shown_valid_ && shown_[2 * cell] == ch && shown_[2 * cell + 1] == attribute) continue;
+        terminal_.put(origin_row + cell / page_columns, origin_column + cell % page_columns,
+                      machine::cp437_glyph(ch), cell_style(attribute, mono));
+    }
+    shown_ = page;
+    shown_valid_ = true;
+
+    const uint16_t position = machine_.cursor_pos(machine_.active_page());
+    const int row = position >> 8, column = position & 0xFF;
+    const bool visible = (machine_.cursor_shape() & cursor_off_bit) == 0 && row < page_rows &&
+                         column < page_columns;
+    terminal_.cursor(visible, origin_row + row, origin_column + column);
+    terminal_.flush();
+}
+
+} // namespace console

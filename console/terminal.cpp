@@ -1,0 +1,342 @@
+#include "console/terminal.h"
+
+#include <algorithm>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <langinfo.h>
+#include <string>
+#include <sys/mman.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <curses.h>
+
+namespace console {
+namespace {
+
+// What a signal handler needs to give the terminal back: only plain data, and only calls that
+// are safe inside a handler (write, tcsetattr, dup2, read, lseek, close).
+struct Restore {
+    volatile sig_atomic_t active = 0;
+    termios original{};
+    char sequence[512] = {}; // leaves the mouse modes, the keypad mode and the alternate screen
+    size_t sequence_length = 0;
+    int saved_stderr = -1;    // the process's standard error while it is held back
+    int held_stderr = -1;     // what was written to standard error meanwhile
+};
+Restore restore;
+
+constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
+                                 SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+struct sigaction previous_actions[std::size(fatal_signals)];
+struct sigaction previous_winch;
+
+void write_all(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        const ssize_t n = write(fd, data, length);
+        if (n <= 0) return;
+        data += n;
+        length -= size_t(n);
+    }
+}
+
+void give_back_stderr() {
+    if (restore.saved_stderr < 0) return;
+    dup2(restore.saved_stderr, STDERR_FILENO);
+    close(restore.saved_stderr);
+    restore.saved_stderr = -1;
+    lseek(restore.held_stderr, 0, SEEK_SET);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(restore.held_stderr, buffer, sizeof buffer)) > 0)
+        write_all(STDERR_FILENO, buffer, size_t(n));
+    close(restore.held_stderr);
+    restore.held_stderr = -1;
+}
+
+void hold_stderr() {
+    const int held = memfd_create("console-stderr", MFD_CLOEXEC);
+    if (held < 0) return; // then standard error goes to the terminal as it comes
+    restore.saved_stderr = dup(STDERR_FILENO);
+    restore.held_stderr = held;
+    dup2(held, STDERR_FILENO);
+}
+
+void on_fatal_signal(int signal_number) {
+    if (restore.active) {
+        restore.active = 0;
+        write_all(STDOUT_FILENO, restore.sequence, restore.sequence_length);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.original);
+        give_back_stderr();
+    }
+    // End the process as the signal would have without us.
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+// A terminal capability without its padding ("$<5>"), or "" when the terminal has none.
+std::string capability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+    std::string out;
+    for (const char* p = value; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* close = std::strchr(p, '>');
+            if (close) {
+                p = close;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+bool locale_is_utf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+NamedKey named_key(int code) {
+    switch (code) {
+    case KEY_UP: return NamedKey::up;
+    case KEY_DOWN: return NamedKey::down;
+    case KEY_LEFT: return NamedKey::left;
+    case KEY_RIGHT: return NamedKey::right;
+    case KEY_HOME: case KEY_A1: case KEY_FIND: return NamedKey::home;
+    case KEY_END: case KEY_C1: case KEY_SELECT: return NamedKey::end;
+    case KEY_PPAGE: case KEY_A3: return NamedKey::page_up;
+    case KEY_NPAGE: case KEY_C3: return NamedKey::page_down;
+    case KEY_IC: return NamedKey::insert;
+    case KEY_DC: return NamedKey::del;
+    case KEY_BACKSPACE: return NamedKey::backspace;
+    case KEY_ENTER: return NamedKey::keypad_enter;
+    case KEY_BTAB: return NamedKey::back_tab;
+    default: break;
+    }
+    if (code >= KEY_F(1) && code <= KEY_F(10))
+        return NamedKey(int(NamedKey::f1) + code - KEY_F(1));
+    return NamedKey::none;
+}
+
+// The key code of an escape sequence: the one ncurses knows it by, or a new one.
+int bind_sequence(const std::string& sequence, int code) {
+    if (sequence.empty()) return code;
+    const int known = key_defined(sequence.c_str());
+    if (known > 0) return known;
+    if (known < 0) return code; // a prefix of another key's sequence: leave it alone
+    if (code == 0) {
+        code = KEY_MAX + 1;
+        for (char* bound; (bound = keybound(code, 0)) != nullptr; ++code) std::free(bound);
+    }
+    define_key(sequence.c_str(), code);
+    return code;
+}
+
+SCREEN* screen = nullptr;
+constexpr int alt_key_wait_ms = 0; // the rest of an Alt sequence comes in the same burst
+constexpr int escape_delay_ms = 25;
+
+} // namespace
+
+Terminal::Terminal(bool mouse) : mouse_(mouse) {
+    if (screen != nullptr) throw TerminalError("the terminal is already in use");
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+        throw TerminalError("standard input and output must be a terminal");
+
+    // The glyphs go out as UTF-8: take the locale from the environment and, when that is not
+    // UTF-8, the C locale's UTF-8 form.
+    if (!locale_is_utf8()) std::setlocale(LC_CTYPE, "");
+    if (!locale_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
+
+    if (tcgetattr(STDIN_FILENO, &restore.original) != 0)
+        throw TerminalError("cannot read the terminal's settings");
+    // Our handlers first, so that ncurses leaves these signals to us.
+    struct sigaction action {};
+    action.sa_handler = on_fatal_signal;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(fatal_signals); ++i)
+        sigaction(fatal_signals[i], &action, &previous_actions[i]);
+    sigaction(SIGWINCH, nullptr, &previous_winch);
+
+    screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        for (size_t i = 0; i < std::size(fatal_signals); ++i)
+            sigaction(fatal_signals[i], &previous_actions[i], nullptr);
+        const char* term = std::getenv("TERM");
+        throw TerminalError(std::string("unknown terminal type '") + (term ? term : "") + "'");
+    }
+    set_term(screen);
+
+    std::string sequence;
+    if (mouse_) sequence += "\x1b[?1003l\x1b[?1000l";
+    sequence += capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
+    sequence.resize(std::min(sequence.size(), sizeof restore.sequence));
+    std::memcpy(restore.sequence, sequence.data(), sequence.size());
+    restore.sequence_length = sequence.size();
+    restore.active = 1;
+    hold_stderr();
+    open_ = true;
+
+    raw(); // Ctrl-C and Ctrl-Z are keys of the program, not signals
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    set_escdelay(escape_delay_ms);
+    keypad_plus_code_ = bind_sequence(capability("kpADD"), bind_sequence("\x1bOk", 0));
+    keypad_minus_code_ = bind_sequence(capability("kpSUB"), bind_sequence("\x1bOm", 0));
+
+    if (has_colors() && start_color() == OK) {
+        if (COLORS >= 16 && COLOR_PAIRS >= 128) colour_count_ = 16;
+        else if (COLORS >= 8 && COLOR_PAIRS >= 64) colour_count_ = 8;
+        // Pair fg x 8 + bg; pair 0 (black on black) is never needed: see put().
+        for (int fg = 0; fg < colour_count_; ++fg)
+            for (int bg = 0; bg < 8; ++bg)
+                if (fg * 8 + bg != 0) init_pair(short(fg * 8 + bg), short(fg), short(bg));
+    }
+    if (mouse_) {
+        mouseinterval(0); // presses and releases as they come, no clicks
+        mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION, nullptr);
+    }
+    erase();
+    flush();
+    if (mouse_) write_all(STDOUT_FILENO, "\x1b[?1003h", 8); // every pointer move, not only drags
+}
+
+Terminal::~Terminal() { leave(); }
+
+void Terminal::leave(std::string_view after) {
+    if (!open_) return;
+    sigset_t block, old;
+    sigemptyset(&block);
+    for (int s : fatal_signals) sigaddset(&block, s);
+    sigprocmask(SIG_BLOCK, &block, &old);
+
+    restore.active = 0;
+    if (mouse_) {
+        mousemask(0, nullptr);
+        write_all(STDOUT_FILENO, "\x1b[?1003l", 8);
+    }
+    wattrset(stdscr, A_NORMAL);
+    curs_set(1);
+    keypad(stdscr, FALSE);
+    endwin();
+    delscreen(screen);
+    screen = nullptr;
+    open_ = false;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.original);
+    write_all(STDOUT_FILENO, after.data(), after.size());
+    give_back_stderr();
+
+    sigaction(SIGWINCH, &previous_winch, nullptr);
+    for (size_t i = 0; i < std::size(fatal_signals); ++i)
+        sigaction(fatal_signals[i], &previous_actions[i], nullptr);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+int Terminal::rows() const { return getmaxy(stdscr); }
+int Terminal::columns() const { return getmaxx(stdscr); }
+
+void Terminal::erase() {
+    wattrset(stdscr, A_NORMAL);
+    werase(stdscr);
+}
+
+void Terminal::put(int row, int column, char32_t glyph, const CellStyle& style) {
+    attr_t attrs = A_NORMAL;
+    if (style.blink) attrs |= A_BLINK;
+    if (style.underline) attrs |= A_UNDERLINE;
+    wchar_t text[2] = {wchar_t(glyph), 0};
+    int fg = style.fg;
+    short pair = 0;
+    if (fg == style.bg) { // text in its own background colour shows nothing
+        text[0] = L' ';
+        fg = style.bg ^ 7;
+    }
+    if (colour_count_ > 0) {
+        if (fg >= colour_count_) {
+            fg -= 8;
+            attrs |= A_BOLD;
+        }
+        pair = short(fg * 8 + style.bg);
+    } else {
+        if (fg >= 8) attrs |= A_BOLD;
+        if (style.bg != 0) attrs |= A_REVERSE;
+    }
+    cchar_t cell;
+    setcchar(&cell, text, attrs, pair, nullptr);
+    mvwadd_wch(stdscr, row, column, &cell); // the bottom-right cell reports ERR but is drawn
+}
+
+void Terminal::text(int row, int column, std::string_view utf8) {
+    wattrset(stdscr, A_NORMAL);
+    mvwaddnstr(stdscr, row, column, utf8.data(), int(utf8.size()));
+}
+
+void Terminal::cursor(bool visible, int row, int column) {
+    curs_set(visible ? 1 : 0);
+    if (visible) wmove(stdscr, row, column);
+}
+
+void Terminal::flush() { wrefresh(stdscr); }
+
+void Terminal::bell() { beep(); }
+
+Terminal::Raw Terminal::next_raw(int timeout_ms) {
+    if (has_pending_) {
+        has_pending_ = false;
+        return pending_;
+    }
+    wtimeout(stdscr, timeout_ms);
+    Raw raw{};
+    raw.status = wget_wch(stdscr, &raw.ch);
+    return raw;
+}
+
+TermEvent Terminal::read(int timeout_ms) { return event_of(next_raw(timeout_ms)); }
+
+TermEvent Terminal::event_of(Raw raw) {
+    TermEvent event;
+    if (raw.status == KEY_CODE_YES) {
+        const int code = int(raw.ch);
+        if (code == KEY_RESIZE) {
+            event.kind = TermEvent::Kind::resize;
+        } else if (code == KEY_MOUSE) {
+            MEVENT mouse;
+            if (getmouse(&mouse) != OK) return event;
+            if (mouse.bstate & BUTTON1_PRESSED) left_down_ = true;
+            if (mouse.bstate & BUTTON1_RELEASED) left_down_ = false;
+            event.kind = TermEvent::Kind::mouse;
+            event.row = mouse.y;
+            event.column = mouse.x;
+            event.left_button = left_down_;
+        } else {
+            event.key.named = code == keypad_plus_code_    ? NamedKey::keypad_plus
+                              : code == keypad_minus_code_ ? NamedKey::keypad_minus
+                                                           : named_key(code);
+            if (event.key.named != NamedKey::none) event.kind = TermEvent::Kind::key;
+        }
+        return event;
+    }
+    if (raw.status != OK) return event;
+    event.kind = TermEvent::Kind::key;
+    event.key.ch = char32_t(raw.ch);
+    if (raw.ch == 0x1B) {
+        // Esc followed at once by a printable character is how terminals send Alt with it.
+        const Raw next = next_raw(alt_key_wait_ms);
+        if (next.status == OK && next.ch >= 0x20 && next.ch != 0x7F) {
+            event.key.ch = char32_t(next.ch);
+            event.key.alt = true;
+        } else if (next.status != ERR) {
+            pending_ = next;
+            has_pending_ = true;
+        }
+    }
+    return event;
+}
+
+} // namespace console

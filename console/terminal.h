@@ -1,0 +1,70 @@
+// The terminal itself, through ncurses: the alternate screen, cells with colours, the cursor,
+// the bell, keys, the mouse and size changes. Whatever ends the process (the end of a run, a
+// signal, a failed assertion) gives the terminal back as it was found; what the process writes
+// to standard error meanwhile is held back and shown afterwards.
+#pragma once
+#include <cwchar>
+#include <stdexcept>
+#include <string_view>
+
+#include "console/cell_style.h"
+#include "console/key_map.h"
+
+namespace console {
+
+class TerminalError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TermEvent {
+    enum class Kind { none, key, mouse, resize };
+    Kind kind = Kind::none;
+    TermKey key;              // Kind::key
+    int row = 0, column = 0;  // Kind::mouse: the cell under the pointer
+    bool left_button = false; // Kind::mouse: the left button is down
+};
+
+class Terminal {
+public:
+    // Takes over the terminal on standard input and output. Throws TerminalError when they
+    // are not a terminal, when the terminal is unknown, or when another Terminal is open.
+    explicit Terminal(bool mouse);
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Gives the terminal back; `after` is written to the ordinary screen once it is back.
+    // Later calls do nothing.
+    void leave(std::string_view after = {});
+
+    int rows() const;
+    int columns() const;
+    void erase();
+    void put(int row, int column, char32_t glyph, const CellStyle& style);
+    void text(int row, int column, std::string_view utf8); // in the terminal's own colours
+    void cursor(bool visible, int row = 0, int column = 0);
+    void flush();
+    void bell();
+
+    // The next event, waiting up to `timeout_ms` (negative: without limit).
+    TermEvent read(int timeout_ms);
+
+private:
+    struct Raw {
+        int status;
+        wint_t ch;
+    };
+    Raw next_raw(int timeout_ms);
+    TermEvent event_of(Raw raw);
+
+    bool open_ = false;
+    bool mouse_ = false;
+    bool left_down_ = false;
+    bool has_pending_ = false;
+    Raw pending_{};
+    int colour_count_ = 0; // foreground colours that pairs are made for: 16, 8, or 0 (none)
+    int keypad_plus_code_ = 0, keypad_minus_code_ = 0;
+};
+
+} // namespace console
