@@ -158,8 +158,12 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
     sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < std::size(fatal_signals); ++i)
-        sigaction(fatal_signals[i], &action, &previous_actions[i]);
+    for (size_t i = 0; i < std::size(fatal_signals); ++i) {
+        sigaction(fatal_signals[i], nullptr, &previous_actions[i]);
+        // A signal that the parent meant us to ignore (SIGINT and SIGQUIT of a background
+        // job) stays ignored.
+        if (previous_actions[i].sa_handler != SIG_IGN) sigaction(fatal_signals[i], &action, nullptr);
+    }
     sigaction(SIGWINCH, nullptr, &previous_winch);
 
     screen = newterm(nullptr, stdout, stdin);

@@ -1,0 +1,116 @@
+// The console in a real terminal (a tmux pane): keys typed there reach the program as BIOS
+// keys, the page shows with its glyphs, a small terminal is asked to grow, and the terminal is
+// given back as it was found however the program ends.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "tmux_pane.h"
+
+namespace {
+
+const std::string demo = CONSOLE_DEMO;
+const std::string kept = "settings kept";
+
+// A shell script for the pane: it waits for Enter (so that nothing is lost while the pane
+// starts), runs `command` in the foreground with its process id in `pid_file`, says how it
+// ended and whether the terminal's settings are as before.
+std::string script(const std::string& command, const std::string& pid_file = "/dev/null") {
+    return "sh -c " + quoted("read go; echo before the run; s=$(stty -g); sh -c 'echo $$ > " +
+                             pid_file + "; exec " + command + "'; echo \"ended $?\"; " +
+                             "[ \"$s\" = \"$(stty -g)\" ] && echo " + kept);
+}
+
+// tmux's view of the terminal modes: alternate screen, cursor shown, keypad modes, mouse.
+const std::string in_console = "1 1 1 1 0";
+const std::string given_back = "0 1 0 0 0";
+
+TEST(ConsoleInTerminal, KeysReachTheProgramAsBiosKeysAndEscGivesTheTerminalBack) {
+    TmuxPane pane(script(demo));
+    pane.send_keys("Enter");
+    ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
+    EXPECT_TRUE(pane.wait_for_modes(in_console)) << pane.modes();
+    // Glyphs of control bytes, frame lines and letters of code page 437.
+    for (const char* glyph : {"☺", "♪", "▲", "╬", "▓", "ß", "≈"})
+        EXPECT_NE(pane.screen().find(glyph), std::string::npos) << glyph;
+
+    struct Typed {
+        const char* keys; // tmux key names
+        const char* shown;
+    };
+    const Typed typed[] = {
+        {"a", "key 1E61"},     {"A", "key 1E41"},     {"C-c", "key 2E03"},   {"M-x", "key 2D00"},
+        {"M-1", "key 7800"},   {"Enter", "key 1C0D"}, {"Tab", "key 0F09"},   {"BTab", "key 0F00"},
+        {"BSpace", "key 0E08"}, {"Up", "key 4800"},   {"Down", "key 5000"},  {"Left", "key 4B00"},
+        {"Right", "key 4D00"}, {"Home", "key 4700"},  {"End", "key 4F00"},   {"PPage", "key 4900"},
+        {"NPage", "key 5100"}, {"IC", "key 5200"},    {"DC", "key 5300"},    {"F1", "key 3B00"},
+        {"F10", "key 4400"},   {"KP+", "key 4E2B"},   {"KP-", "key 4A2D"},   {"Space", "key 3920"},
+    };
+    for (const Typed& t : typed) {
+        pane.send_keys(t.keys);
+        EXPECT_TRUE(pane.wait_for(t.shown)) << t.keys << "\n" << pane.screen();
+    }
+    pane.send_literal("é");
+    EXPECT_TRUE(pane.wait_for("key 0082")) << pane.screen();
+
+    pane.send_keys("Escape");
+    ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
+    const std::string after = pane.screen();
+    EXPECT_NE(after.find("before the run"), std::string::npos) << after;
+    EXPECT_NE(after.find("terminated with exit code 0"), std::string::npos) << after;
+    EXPECT_EQ(after.find("Console demo"), std::string::npos) << after;
+    EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+}
+
+TEST(ConsoleInTerminal, SignalsGiveTheTerminalBack) {
+    const struct {
+        int number;
+        const char* status;
+    } signals[] = {{SIGTERM, "ended 143"}, {SIGHUP, "ended 129"}, {SIGINT, "ended 130"}};
+    for (const auto& s : signals) {
+        const std::string pid_file =
+            ::testing::TempDir() + "console_demo_" + std::to_string(getpid()) + ".pid";
+        TmuxPane pane(script(demo + " --mouse", pid_file));
+        pane.send_keys("Enter");
+        ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
+        EXPECT_TRUE(pane.wait_for_modes("1 1 1 1 1")) << pane.modes();
+        int pid = 0;
+        std::ifstream(pid_file) >> pid;
+        ASSERT_GT(pid, 0);
+        kill(pid, s.number);
+        EXPECT_TRUE(pane.wait_for(kept)) << s.status << "\n" << pane.screen();
+        EXPECT_NE(pane.screen().find(s.status), std::string::npos) << pane.screen();
+        EXPECT_TRUE(pane.wait_for_modes(given_back)) << s.status << " " << pane.modes();
+        std::remove(pid_file.c_str());
+    }
+}
+
+TEST(ConsoleInTerminal, TheLastScreenCanStayAfterTheRun) {
+    TmuxPane pane(script(demo + " --keep"));
+    pane.send_keys("Enter");
+    ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
+    pane.send_keys("q Escape");
+    ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
+    const std::string after = pane.screen();
+    EXPECT_NE(after.find("Console demo: B bell"), std::string::npos) << after;
+    EXPECT_NE(after.find("key 0171"), std::string::npos) << after; // the last key shown before Esc
+    EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+}
+
+TEST(ConsoleInTerminal, ASmallTerminalIsAskedToGrowAndTheProgramWaits) {
+    TmuxPane pane(script(demo), 60, 20);
+    pane.send_keys("Enter");
+    ASSERT_TRUE(pane.wait_for("The terminal is 60 x 20")) << pane.screen();
+    pane.send_keys("x");
+    pane.resize(80, 25);
+    ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
+    EXPECT_EQ(pane.screen().find("key "), std::string::npos) << "a key typed while waiting got through";
+    pane.send_keys("Escape");
+    EXPECT_TRUE(pane.wait_for(kept)) << pane.screen();
+}
+
+} // namespace

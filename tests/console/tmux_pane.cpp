@@ -1,0 +1,71 @@
+#include "tmux_pane.h"
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+#include <unistd.h>
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) throw std::runtime_error("cannot run " + command);
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+    return out;
+}
+
+template <class Done> bool poll_until(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+} // namespace
+
+TmuxPane::TmuxPane(const std::string& command, int columns, int rows)
+    : socket_("console-test-" + std::to_string(getpid())) {
+    // Esc reaches the program at once, and the pane stays readable after its command ends.
+    tmux("-f /dev/null start-server \\; set-option -g escape-time 0 \\; "
+         "set-option -g remain-on-exit on \\; new-session -d -x " + std::to_string(columns) +
+         " -y " + std::to_string(rows) + " " + quoted(command));
+}
+
+TmuxPane::~TmuxPane() { tmux("kill-server"); }
+
+std::string TmuxPane::tmux(const std::string& arguments) const {
+    return run("tmux -u -L " + socket_ + " " + arguments + " 2>&1");
+}
+
+void TmuxPane::send_keys(const std::string& keys) { tmux("send-keys " + keys); }
+void TmuxPane::send_literal(const std::string& text) { tmux("send-keys -l " + quoted(text)); }
+void TmuxPane::resize(int columns, int rows) {
+    tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+std::string TmuxPane::screen() const { return tmux("capture-pane -p"); }
+
+std::string TmuxPane::modes() const {
+    return tmux("display-message -p '#{alternate_on} #{cursor_flag} #{keypad_flag} "
+                "#{keypad_cursor_flag} #{mouse_any_flag}'");
+}
+
+bool TmuxPane::wait_for(const std::string& text) const {
+    return poll_until([&] { return screen().find(text) != std::string::npos; });
+}
+
+bool TmuxPane::wait_for_modes(const std::string& expected) const {
+    return poll_until([&] { return modes() == expected + "\n"; });
+}
