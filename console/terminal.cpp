@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -65,13 +66,17 @@ void hold_stderr() {
     dup2(held, STDERR_FILENO);
 }
 
+// Gives the terminal back when the process ends while a Terminal is open.
+void restore_now() {
+    if (!restore.active) return;
+    restore.active = 0;
+    write_all(STDOUT_FILENO, restore.sequence, restore.sequence_length);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.original);
+    give_back_stderr();
+}
+
 void on_fatal_signal(int signal_number) {
-    if (restore.active) {
-        restore.active = 0;
-        write_all(STDOUT_FILENO, restore.sequence, restore.sequence_length);
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.original);
-        give_back_stderr();
-    }
+    restore_now();
     // End the process as the signal would have without us.
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
@@ -154,6 +159,9 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
 
     if (tcgetattr(STDIN_FILENO, &restore.original) != 0)
         throw TerminalError("cannot read the terminal's settings");
+    static const bool at_exit_registered = std::atexit(restore_now) == 0;
+    (void)at_exit_registered;
+    std::fflush(stdout); // what the process wrote before goes out before the alternate screen
     // Our handlers first, so that ncurses leaves these signals to us.
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
@@ -233,6 +241,7 @@ void Terminal::leave(std::string_view after) {
     screen = nullptr;
     open_ = false;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.original);
+    std::fflush(stdout);
     write_all(STDOUT_FILENO, after.data(), after.size());
     give_back_stderr();
 
