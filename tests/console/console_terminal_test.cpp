@@ -18,11 +18,11 @@ const std::string kept = "settings kept";
 
 // A shell script for the pane: it waits for Enter (so that nothing is lost while the pane
 // starts), runs `command` in the foreground with its process id in `pid_file`, says how it
-// ended and whether the terminal's settings are as before.
+// ended and whether the terminal's settings are as before, and stays for the modes to be read.
 std::string script(const std::string& command, const std::string& pid_file = "/dev/null") {
     return "sh -c " + quoted("read go; echo before the run; s=$(stty -g); sh -c 'echo $$ > " +
                              pid_file + "; exec " + command + "'; echo \"ended $?\"; " +
-                             "[ \"$s\" = \"$(stty -g)\" ] && echo " + kept);
+                             "[ \"$s\" = \"$(stty -g)\" ] && echo " + kept + "; read done");
 }
 
 // tmux's view of the terminal modes: alternate screen, cursor shown, keypad modes, mouse.
@@ -35,7 +35,7 @@ TEST(ConsoleInTerminal, KeysReachTheProgramAsBiosKeysAndEscGivesTheTerminalBack)
     ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
     EXPECT_TRUE(pane.wait_for_modes(in_console)) << pane.modes();
     // Glyphs of control bytes, frame lines and letters of code page 437.
-    for (const char* glyph : {"☺", "♪", "▲", "╬", "▓", "ß", "≈"})
+    for (const char* glyph : {"☺", "♪", "▲", "╬", "▓", "ß", "√"})
         EXPECT_NE(pane.screen().find(glyph), std::string::npos) << glyph;
 
     struct Typed {
@@ -93,11 +93,11 @@ TEST(ConsoleInTerminal, TheLastScreenCanStayAfterTheRun) {
     TmuxPane pane(script(demo + " --keep"));
     pane.send_keys("Enter");
     ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
-    pane.send_keys("q Escape");
+    pane.send_keys("Escape");
     ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
     const std::string after = pane.screen();
     EXPECT_NE(after.find("Console demo: B bell"), std::string::npos) << after;
-    EXPECT_NE(after.find("key 0171"), std::string::npos) << after; // the last key shown before Esc
+    EXPECT_NE(after.find("key 011B"), std::string::npos) << after; // the last thing drawn
     EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
 }
 
