@@ -25,6 +25,8 @@ std::string run(const std::string& command) {
     return out;
 }
 
+int panes_made = 0; // each pane has a server of its own: a server being killed is never reused
+
 template <class Done> bool poll_until(Done done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
@@ -37,7 +39,7 @@ template <class Done> bool poll_until(Done done) {
 } // namespace
 
 TmuxPane::TmuxPane(const std::string& command, int columns, int rows)
-    : socket_("console-test-" + std::to_string(getpid())) {
+    : socket_("console-test-" + std::to_string(getpid()) + "-" + std::to_string(++panes_made)) {
     // Esc reaches the program at once, and the pane stays readable after its command ends.
     tmux("-f /dev/null start-server \\; set-option -g escape-time 0 \\; "
          "set-option -g remain-on-exit on \\; new-session -d -x " + std::to_string(columns) +
