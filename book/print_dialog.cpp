@@ -1,0 +1,111 @@
+// The print dialog: a box over the middle of the screen in which the user picks the chapters,
+// the port, the closing form feeds and the left margin, and starts the printout. Everything is
+// placed from dialog_anchor (row 13, column 39, moved by screen_shift).
+#include "book/book_layout.h"
+#include "book/book_texts.h"
+#include "book/fields.h"
+#include "book/reader.h"
+#include "pc/pc.h"
+#include "services/bell.h"
+#include "services/marked_text.h"
+#include "services/number.h"
+#include "services/screen.h"
+
+namespace book {
+namespace {
+
+using L = Layout;
+
+// Byte offsets from dialog_anchor.
+constexpr uint16_t black_area_offset = 664; // before the anchor: rows R-4 to R+3, columns K-12 to K+13
+constexpr uint16_t box_offset = 500;        // before: rows R-3 to R+2, columns K-10 to K+11
+constexpr uint16_t texts_offset = 498;      // before: row R-3, column K-9
+constexpr uint16_t scope_offset = 308;      // before: row R-2, columns K+6 to K+9
+constexpr uint16_t port_offset = 148;       // before: row R-1, columns K+6 to K+9
+constexpr uint16_t form_feed_offset = 14;   // after: row R, columns K+7 to K+9
+constexpr uint16_t margin_offset = 178;     // after: row R+1, last digit in column K+9
+
+uint16_t anchor() { return get(field::dialog_anchor); }
+
+// Entry `index` of a table of fixed-width names, written with a budget of that width.
+void write_option_name(uint16_t table, uint16_t index, uint16_t width, uint16_t cell) {
+    services::write_marked_text_limited<L>(uint16_t(fixed_texts() + table + index * width), cell,
+                                           services::colour<L>(3), width);
+}
+
+void print_all_chapters() {
+    for (uint16_t chapter = 0;;) {
+        print_chapter(chapter);
+        // A stop ends the run after the chapter in which it came.
+        if (get(field::print_stop) == 1) return;
+        chapter = uint16_t(chapter + 1);
+        if (chapter >= get(field::chapter_count)) return;
+    }
+}
+
+} // namespace
+
+void run_print_dialog() {
+    draw_print_dialog();
+    for (;;) {
+        switch (services::scan_code(services::read_key_upper())) {
+        case scan::esc:
+            return;
+        case scan::c:
+            set(field::print_scope, uint16_t((get(field::print_scope) + 1) & 1));
+            break;
+        case scan::p:
+            set(field::print_port, uint16_t((get(field::print_port) + 1) & 3));
+            break;
+        case scan::f:
+            set(field::print_form_feed, uint16_t((get(field::print_form_feed) + 1) & 1));
+            break;
+        case scan::keypad_plus:
+        case scan::equals:
+            set(field::left_margin, uint16_t(get(field::left_margin) + 1));
+            services::beep();
+            draw_print_dialog(); // blanks the margin field, so a shorter number leaves no digit
+            continue;
+        case scan::keypad_minus:
+        case scan::minus:
+            if (get(field::left_margin) != 0) set(field::left_margin, uint16_t(get(field::left_margin) - 1));
+            services::beep();
+            draw_print_dialog();
+            continue;
+        case scan::enter:
+            set(field::redraw, redraw_full);
+            if (get(field::print_scope) == 1)
+                print_all_chapters();
+            else
+                print_chapter(current_chapter());
+            return;
+        default:
+            continue; // no bell, nothing drawn
+        }
+        services::beep();
+        draw_print_values();
+    }
+}
+
+void draw_print_dialog() {
+    set(field::redraw, redraw_full);
+    set(field::print_stop, 0);
+    services::draw_box<L>(uint16_t(anchor() - black_area_offset), 24, 5, 0x00, field::frame_chars.offset);
+    services::draw_box<L>(uint16_t(anchor() - box_offset), 20, 3, services::colour<L>(2), field::frame_chars.offset);
+    services::write_marked_block<L>(uint16_t(fixed_texts() + texts::print_dialog_texts),
+                                    uint16_t(anchor() - texts_offset), services::colour<L>(2));
+    draw_print_values();
+}
+
+// The four values in colours[3], each ending on column K+9. The margin's digits take the
+// attributes of the field that the dialog's texts leave in colours[3].
+void draw_print_values() {
+    write_option_name(texts::scope_names, get(field::print_scope) != 0 ? 1 : 0, 4,
+                      uint16_t(anchor() - scope_offset));
+    write_option_name(texts::port_names, get(field::print_port), 4, uint16_t(anchor() - port_offset));
+    write_option_name(texts::form_feed_names, get(field::print_form_feed) == 1 ? 1 : 0, 3,
+                      uint16_t(anchor() + form_feed_offset));
+    services::write_number<L>(get(field::left_margin), uint16_t(anchor() + margin_offset));
+}
+
+} // namespace book

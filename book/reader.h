@@ -1,0 +1,77 @@
+// The book reader: start-up and the screen loop with its two states, the chapter index and the
+// chapter view, the quit prompt, the print dialog and the chapter printout. All state lives in
+// BookSettings; a key handler only sets fields and raises the redraw level, and the next pass
+// of the loop draws the state that the fields name.
+#pragma once
+#include <stdint.h>
+
+namespace book {
+
+// How much of the screen the next pass draws (the field redraw).
+inline constexpr uint8_t redraw_none = 0; // index: the bar; chapter view: position text, rows, arrows
+inline constexpr uint8_t redraw_body = 2; // the chapter window moved; drawn as redraw_none
+inline constexpr uint8_t redraw_list = 4; // the index frame and list as well
+inline constexpr uint8_t redraw_full = 5; // everything
+
+// Keys by BIOS scan code.
+namespace scan {
+inline constexpr uint8_t esc = 0x01;
+inline constexpr uint8_t minus = 0x0C;  // the main keyboard's - and _
+inline constexpr uint8_t equals = 0x0D; // the main keyboard's = and +
+inline constexpr uint8_t p = 0x19;
+inline constexpr uint8_t enter = 0x1C;
+inline constexpr uint8_t f = 0x21;
+inline constexpr uint8_t c = 0x2E;
+inline constexpr uint8_t home = 0x47;
+inline constexpr uint8_t up = 0x48;
+inline constexpr uint8_t page_up = 0x49;
+inline constexpr uint8_t keypad_minus = 0x4A;
+inline constexpr uint8_t left = 0x4B;
+inline constexpr uint8_t right = 0x4D;
+inline constexpr uint8_t keypad_plus = 0x4E;
+inline constexpr uint8_t end = 0x4F;
+inline constexpr uint8_t down = 0x50;
+inline constexpr uint8_t page_down = 0x51;
+} // namespace scan
+
+// ---- Start-up and screen loop ----------------------------------------------------------------
+[[noreturn]] void start_book();
+// Esc on either screen: quits at once, or asks first when ask_before_quit is 1 and comes back
+// with redraw_full when the answer is N.
+void ask_quit();
+// Waits for a key, sets redraw_none and gives back the key's scan code.
+uint8_t next_key();
+
+// ---- Index ------------------------------------------------------------------------------------
+void run_index();
+void draw_index_frame();
+// Where draw_index_entry leaves off: the next chapter, its row's number cell, its title.
+struct IndexEntry {
+    uint16_t chapter;
+    uint16_t number_cell;
+    uint16_t title;
+};
+IndexEntry draw_index_entry(IndexEntry entry);
+void paint_index_bar();
+void handle_index_key(uint8_t scan_code);
+void select_previous_chapter();
+void select_next_chapter();
+// The chapter under the index cursor, from 0.
+uint16_t current_chapter();
+
+// ---- Chapter view -----------------------------------------------------------------------------
+void open_chapter();
+void run_chapter_view();
+void draw_chapter_header();
+void handle_chapter_key(uint8_t scan_code);
+void return_to_index();
+
+// ---- Print dialog and printout ----------------------------------------------------------------
+void run_print_dialog();
+void draw_print_dialog();
+void draw_print_values();
+void print_chapter(uint16_t chapter);
+void print_rule_line();
+void print_chapter_heading(uint16_t chapter);
+
+} // namespace book
