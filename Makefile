@@ -16,8 +16,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@if [ -x $(BUILD)/players/book ]; then $(BUILD)/players/book; \
-	else echo "The sample book is built: $(BUILD)/samples/guide.exe (the terminal player comes later)"; fi
+	@$(BUILD)/players/book
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
