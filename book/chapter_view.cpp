@@ -6,6 +6,7 @@
 #include "book/fields.h"
 #include "book/reader.h"
 #include "pc/pc.h"
+#include "services/keyboard.h"
 #include "services/marked_text.h"
 #include "services/number.h"
 #include "services/screen.h"
@@ -81,7 +82,7 @@ void draw_chapter_header() {
 
 void handle_chapter_key(uint8_t scan_code) {
     switch (scan_code) {
-    case scan::esc: ask_quit(); break;
+    case services::scan_esc: ask_quit(); break;
     case scan::enter: return_to_index(); break;
     case scan::up: services::scroll_line_up<L>(); break;
     case scan::down: services::scroll_line_down<L>(); break;

@@ -1,5 +1,6 @@
 // Reading and writing the book's settings fields through their descriptors (book_settings.h):
-// a field of width 1 is an 8-bit value, every other one read here a 16-bit value.
+// a field of width 1 is an 8-bit value, every other one read here a 16-bit value. Always
+// inlined, so that each access is one load or store of a fixed near address.
 #pragma once
 #include <stdint.h>
 
@@ -8,11 +9,11 @@
 
 namespace book {
 
-inline uint16_t get(const SettingsField& f) {
+[[gnu::always_inline]] inline uint16_t get(const SettingsField& f) {
     return f.width == 1 ? pc::near_read8(f.offset) : pc::near_read16(f.offset);
 }
 
-inline void set(const SettingsField& f, uint16_t value) {
+[[gnu::always_inline]] inline void set(const SettingsField& f, uint16_t value) {
     if (f.width == 1)
         pc::near_write8(f.offset, uint8_t(value));
     else

@@ -6,9 +6,11 @@
 #include "book/fields.h"
 #include "book/reader.h"
 #include "pc/pc.h"
+#include "services/keyboard.h"
 #include "services/marked_text.h"
 #include "services/number.h"
 #include "services/screen.h"
+#include "services/text_page.h"
 
 namespace book {
 namespace {
@@ -54,21 +56,15 @@ void draw_index_frame() {
 IndexEntry draw_index_entry(IndexEntry entry) {
     const uint16_t segment = services::text_segment<L>();
     const uint8_t attribute = services::colour<L>(3);
-    uint16_t cell = uint16_t(entry.number_cell - 8);
-    for (uint16_t n = get(field::list_clear_width); n != 0; --n) {
-        services::put_cell(segment, cell, ' ', attribute);
-        cell = uint16_t(cell + 2);
-    }
-    cell = uint16_t(entry.number_cell - 4);
+    services::put_cells(segment, uint16_t(entry.number_cell - 8), ' ', attribute, get(field::list_clear_width));
+    uint16_t cell = uint16_t(entry.number_cell - 4);
     if (!flag_set(hide_chapter_numbers)) {
         services::write_number<L>(uint16_t(entry.chapter + 1), entry.number_cell);
         cell = uint16_t(entry.number_cell + 4);
     }
     uint16_t title = entry.title;
-    for (uint8_t b; (b = pc::near_read8(title)) != 0; title = uint16_t(title + 1)) {
-        services::put_cell(segment, cell, b, attribute);
-        cell = uint16_t(cell + 2);
-    }
+    for (uint8_t b; (b = pc::near_read8(title)) != 0; title = uint16_t(title + 1))
+        cell = services::put_cells(segment, cell, b, attribute, 1);
     return {uint16_t(entry.chapter + 1), uint16_t(entry.number_cell + row_bytes), uint16_t(title + 1)};
 }
 
@@ -91,7 +87,7 @@ void paint_index_bar() {
 
 void handle_index_key(uint8_t scan_code) {
     switch (scan_code) {
-    case scan::esc: ask_quit(); break;
+    case services::scan_esc: ask_quit(); break;
     case scan::enter: open_chapter(); break;
     case scan::up: select_previous_chapter(); break;
     case scan::down: select_next_chapter(); break;

@@ -7,6 +7,7 @@
 #include "book/reader.h"
 #include "pc/pc.h"
 #include "services/bell.h"
+#include "services/keyboard.h"
 #include "services/marked_text.h"
 #include "services/number.h"
 #include "services/screen.h"
@@ -49,7 +50,7 @@ void run_print_dialog() {
     draw_print_dialog();
     for (;;) {
         switch (services::scan_code(services::read_key_upper())) {
-        case scan::esc:
+        case services::scan_esc:
             return;
         case scan::c:
             set(field::print_scope, uint16_t((get(field::print_scope) + 1) & 1));

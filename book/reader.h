@@ -13,9 +13,8 @@ inline constexpr uint8_t redraw_body = 2; // the chapter window moved; drawn as 
 inline constexpr uint8_t redraw_list = 4; // the index frame and list as well
 inline constexpr uint8_t redraw_full = 5; // everything
 
-// Keys by BIOS scan code.
+// Keys by BIOS scan code (Esc: services::scan_esc).
 namespace scan {
-inline constexpr uint8_t esc = 0x01;
 inline constexpr uint8_t minus = 0x0C;  // the main keyboard's - and _
 inline constexpr uint8_t equals = 0x0D; // the main keyboard's = and +
 inline constexpr uint8_t p = 0x19;
