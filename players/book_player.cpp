@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 
+#include "console/console.h"
 #include "machine/key_script.h"
 #include "machine/machine.h"
 #include "tools/book_check.h"
@@ -16,9 +17,9 @@ namespace {
 
 constexpr const char* usage_text =
     "Usage: book [OPTIONS] [FILE] [ARGUMENT...]\n"
-    "Runs a book file on a simulated PC. Without FILE the bundled sample book runs. The\n"
-    "ARGUMENTs, joined by single blanks, are the DOS command tail: a number N opens chapter N,\n"
-    "0 the chapter index.\n"
+    "Runs a book file on a simulated PC, shown in this terminal (Esc ends it) or driven by the\n"
+    "keys of --keys. Without FILE the bundled sample book runs. The ARGUMENTs, joined by single\n"
+    "blanks, are the DOS command tail: a number N opens chapter N, 0 the chapter index.\n"
     "\n"
     "Options:\n"
     "  --mono                 a monochrome screen (video mode 7)\n"
@@ -40,7 +41,7 @@ constexpr const char* usage_text =
     "Exit status: the book's exit code when it ends (0);\n"
     "  124 the key script ran out before the book ended; 64 a bad command line;\n"
     "  65 the file is not a book file the reader can run; 66 the file cannot be read;\n"
-    "  69 a run without --keys needs the terminal; 70 the simulated PC met a fault;\n"
+    "  69 a run without --keys has no terminal; 70 the simulated PC met a fault;\n"
     "  74 a port's destination or the dump file could not be written.\n";
 
 constexpr size_t max_command_tail = 126; // DOS ends the tail with CR at offset 0xFF
@@ -185,14 +186,11 @@ int run_book_player(const std::vector<std::string>& args, std::ostream& out, std
         err << "book: " << path << " is not a book file the reader can run: " << fault << "\n";
         return status::not_a_book;
     }
-    if (!script) {
-        err << "book: the interactive terminal is not built yet; run with --keys \"KEY ...\"\n";
-        return status::needs_terminal;
-    }
 
     machine::MachineOptions machine_options;
     machine_options.mono = options.mono;
     machine_options.active_page = options.page;
+    machine_options.virtual_clock = script != nullptr; // a person reads in real time
     machine::Machine pc(machine_options);
     try {
         pc.load(file, options.command_tail);
@@ -206,9 +204,22 @@ int run_book_player(const std::vector<std::string>& args, std::ostream& out, std
         err << "book: " << e.what() << "\n";
         return status::output_failed;
     }
-    pc.set_key_source(script.get());
+    // Without a key script a person reads the book at the terminal.
+    std::unique_ptr<console::Console> terminal;
+    if (script) {
+        pc.set_key_source(script.get());
+    } else {
+        try {
+            terminal = std::make_unique<console::Console>(pc);
+        } catch (const console::TerminalError& e) {
+            err << "book: no terminal to read in: " << e.what()
+                << "; give the keys with --keys \"KEY ...\" instead\n";
+            return status::needs_terminal;
+        }
+    }
 
     const machine::RunEnd end = run_book(pc, options.engine);
+    if (terminal) terminal->close(); // the terminal is back before anything is said on it
 
     int result = end == machine::RunEnd::terminated ? pc.exit_code()
                  : end == machine::RunEnd::keys_ran_out ? status::keys_ran_out

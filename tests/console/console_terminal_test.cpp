@@ -14,6 +14,7 @@
 namespace {
 
 const std::string demo = CONSOLE_DEMO;
+const std::string book = std::string(BOOK_PLAYER) + " " + SAMPLE_BOOK;
 const std::string kept = "settings kept";
 
 // A shell script for the pane: it waits for Enter (so that nothing is lost while the pane
@@ -28,6 +29,21 @@ std::string script(const std::string& command, const std::string& pid_file = "/d
 // tmux's view of the terminal modes: alternate screen, cursor shown, keypad modes, mouse.
 const std::string in_console = "1 1 1 1 0";
 const std::string given_back = "0 1 0 0 0";
+
+std::string pid_file_name() {
+    static int made = 0;
+    return ::testing::TempDir() + "console_test_" + std::to_string(getpid()) + "_" +
+           std::to_string(++made) + ".pid";
+}
+
+// Sends `signal_number` to the process whose id the pane's script wrote to `pid_file`.
+void signal_program(const std::string& pid_file, int signal_number) {
+    int pid = 0;
+    std::ifstream(pid_file) >> pid;
+    ASSERT_GT(pid, 0);
+    kill(pid, signal_number);
+    std::remove(pid_file.c_str());
+}
 
 TEST(ConsoleInTerminal, KeysReachTheProgramAsBiosKeysAndEscGivesTheTerminalBack) {
     TmuxPane pane(script(demo));
@@ -72,20 +88,15 @@ TEST(ConsoleInTerminal, SignalsGiveTheTerminalBack) {
         const char* status;
     } signals[] = {{SIGTERM, "ended 143"}, {SIGHUP, "ended 129"}, {SIGINT, "ended 130"}};
     for (const auto& s : signals) {
-        const std::string pid_file =
-            ::testing::TempDir() + "console_demo_" + std::to_string(getpid()) + ".pid";
+        const std::string pid_file = pid_file_name();
         TmuxPane pane(script(demo + " --mouse", pid_file));
         pane.send_keys("Enter");
         ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
         EXPECT_TRUE(pane.wait_for_modes("1 1 1 1 1")) << pane.modes();
-        int pid = 0;
-        std::ifstream(pid_file) >> pid;
-        ASSERT_GT(pid, 0);
-        kill(pid, s.number);
+        signal_program(pid_file, s.number);
         EXPECT_TRUE(pane.wait_for(kept)) << s.status << "\n" << pane.screen();
         EXPECT_NE(pane.screen().find(s.status), std::string::npos) << pane.screen();
         EXPECT_TRUE(pane.wait_for_modes(given_back)) << s.status << " " << pane.modes();
-        std::remove(pid_file.c_str());
     }
 }
 
@@ -111,6 +122,47 @@ TEST(ConsoleInTerminal, ASmallTerminalIsAskedToGrowAndTheProgramWaits) {
     EXPECT_EQ(pane.screen().find("key "), std::string::npos) << "a key typed while waiting got through";
     pane.send_keys("Escape");
     EXPECT_TRUE(pane.wait_for(kept)) << pane.screen();
+}
+
+// The book player reads the sample book at the terminal; Esc and SIGTERM give the terminal back.
+TEST(ConsoleInTerminal, TheBookIsReadAtTheTerminal) {
+    const std::string in_book = "1 0 1 1 0"; // the reader hides the cursor
+    {
+        TmuxPane pane(script(book));
+        pane.send_keys("Enter");
+        ASSERT_TRUE(pane.wait_for("A Guide to Book Publications")) << pane.screen();
+        EXPECT_TRUE(pane.wait_for_modes(in_book)) << pane.modes();
+        const std::string first = pane.screen();
+        EXPECT_EQ(first.substr(0, first.find('\n')).find("┌─A Guide"), 0u) << first;
+        EXPECT_NE(first.find("Chapter 1 ┐"), std::string::npos) << first;
+        EXPECT_NE(first.find("Esc-quit ──────────────────┘"), std::string::npos) << first;
+
+        pane.send_keys("Enter"); // the index
+        ASSERT_TRUE(pane.wait_for("Chapter  Subject:")) << pane.screen();
+        pane.send_keys("Down Down Enter"); // chapter 3
+        EXPECT_TRUE(pane.wait_for("Chapter 3 ┐")) << pane.screen();
+        pane.send_keys("Right");
+        EXPECT_TRUE(pane.wait_for("Chapter 4")) << pane.screen();
+        pane.send_keys("Escape");
+        ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
+        const std::string after = pane.screen();
+        EXPECT_NE(after.find("before the run\nended 0\n" + kept), std::string::npos) << after;
+        EXPECT_EQ(after.find("A Guide"), std::string::npos) << after;
+        EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+    }
+    {
+        const std::string pid_file = pid_file_name();
+        TmuxPane pane(script(book + " 0", pid_file));
+        pane.send_keys("Enter");
+        ASSERT_TRUE(pane.wait_for("Chapter  Subject:")) << pane.screen();
+        signal_program(pid_file, SIGTERM);
+        ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
+        const std::string after = pane.screen();
+        EXPECT_NE(after.find("before the run\n"), std::string::npos) << after;
+        EXPECT_NE(after.find("ended 143\n" + kept), std::string::npos) << after;
+        EXPECT_EQ(after.find("A Guide"), std::string::npos) << after;
+        EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+    }
 }
 
 } // namespace
