@@ -100,6 +100,28 @@ TEST(ConsoleInTerminal, SignalsGiveTheTerminalBack) {
     }
 }
 
+// A mouse report as an xterm sends it: button code, column and row, each plus 32 (the cell
+// counted from 1).
+std::string mouse_report(int code, int column, int row) {
+    return std::string("\x1b[M") + char(32 + code) + char(33 + column) + char(33 + row);
+}
+
+TEST(ConsoleInTerminal, ThePointerAndTheLeftButtonReachTheMouseDriver) {
+    TmuxPane pane(script(demo + " --mouse"));
+    pane.send_keys("Enter");
+    ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
+    pane.send_literal(mouse_report(0, 10, 5)); // left button down on column 10, row 5
+    EXPECT_TRUE(pane.wait_for("pointer  80, 40 buttons 1")) << pane.screen();
+    pane.send_literal(mouse_report(32 + 0, 79, 24)); // dragged to the last cell
+    EXPECT_TRUE(pane.wait_for("pointer 632,192 buttons 1")) << pane.screen();
+    pane.send_literal(mouse_report(3, 79, 24)); // released
+    EXPECT_TRUE(pane.wait_for("pointer 632,192 buttons 0")) << pane.screen();
+    pane.send_literal(mouse_report(32 + 3, 0, 0)); // moved without a button
+    EXPECT_TRUE(pane.wait_for("pointer   0,  0 buttons 0")) << pane.screen();
+    pane.send_keys("Escape");
+    EXPECT_TRUE(pane.wait_for(kept)) << pane.screen();
+}
+
 TEST(ConsoleInTerminal, TheLastScreenCanStayAfterTheRun) {
     TmuxPane pane(script(demo + " --keep"));
     pane.send_keys("Enter");
