@@ -1,9 +1,11 @@
 // The console at work without a publication: every code page 437 glyph in every colour, and the
 // BIOS code of each key and the mouse driver's pointer, read through the platform interface as
-// a program reads them. B rings the bell, C switches the cursor on and off, Esc ends the run.
+// a program reads them. B rings the bell, C switches the cursor on and off, Esc ends the run,
+// Shift-X stops the process as a failed assertion does (a message, then abort).
 //
 //     console_demo [--mono] [--mouse] [--keep]
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 
@@ -53,6 +55,10 @@ void demo() {
         key = pc::key_read();
         std::snprintf(line, sizeof line, "key %04X", key);
         write(screen, 18, 55, line, 0x0A);
+        if (key == 0x2D58) {
+            std::fprintf(stderr, "console_demo: stopped on purpose\n");
+            std::abort();
+        }
         switch (key >> 8) {
         case 0x01: pc::dos_terminate(0);
         case 0x30: pc::video_teletype(7); break;

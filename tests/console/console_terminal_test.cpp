@@ -18,12 +18,14 @@ const std::string book = std::string(BOOK_PLAYER) + " " + SAMPLE_BOOK;
 const std::string kept = "settings kept";
 
 // A shell script for the pane: it waits for Enter (so that nothing is lost while the pane
-// starts), runs `command` in the foreground with its process id in `pid_file`, says how it
-// ended and whether the terminal's settings are as before, and stays for the modes to be read.
+// starts), runs `command` in the foreground (without core files) with its process id in
+// `pid_file`, says how it ended and whether the terminal's settings are as before, and stays
+// for the modes to be read.
 std::string script(const std::string& command, const std::string& pid_file = "/dev/null") {
-    return "sh -c " + quoted("read go; echo before the run; s=$(stty -g); sh -c 'echo $$ > " +
-                             pid_file + "; exec " + command + "'; echo \"ended $?\"; " +
-                             "[ \"$s\" = \"$(stty -g)\" ] && echo " + kept + "; read done");
+    return "sh -c " +
+           quoted("ulimit -c 0; read go; echo before the run; s=$(stty -g); sh -c 'echo $$ > " +
+                  pid_file + "; exec " + command + "'; echo \"ended $?\"; " +
+                  "[ \"$s\" = \"$(stty -g)\" ] && echo " + kept + "; read done");
 }
 
 // tmux's view of the terminal modes: alternate screen, cursor shown, keypad modes, mouse.
@@ -98,6 +100,20 @@ TEST(ConsoleInTerminal, SignalsGiveTheTerminalBack) {
         EXPECT_NE(pane.screen().find(s.status), std::string::npos) << pane.screen();
         EXPECT_TRUE(pane.wait_for_modes(given_back)) << s.status << " " << pane.modes();
     }
+}
+
+TEST(ConsoleInTerminal, AnAbortGivesTheTerminalBackWithTheMessageAfterIt) {
+    TmuxPane pane(script(demo));
+    pane.send_keys("Enter");
+    ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
+    pane.send_keys("X");
+    ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
+    const std::string after = pane.screen();
+    // What the program wrote to standard error while it had the screen is shown afterwards.
+    EXPECT_NE(after.find("before the run\nconsole_demo: stopped on purpose\n"), std::string::npos)
+        << after;
+    EXPECT_NE(after.find("ended 134"), std::string::npos) << after;
+    EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
 }
 
 // A mouse report as an xterm sends it: button code, column and row, each plus 32 (the cell
