@@ -159,8 +159,8 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
 
     if (tcgetattr(STDIN_FILENO, &restore.original) != 0)
         throw TerminalError("cannot read the terminal's settings");
-    static const bool at_exit_registered = std::atexit(restore_now) == 0;
-    (void)at_exit_registered;
+    static bool at_exit_registered = false;
+    if (!at_exit_registered) at_exit_registered = std::atexit(restore_now) == 0;
     std::fflush(stdout); // what the process wrote before goes out before the alternate screen
     // Our handlers first, so that ncurses leaves these signals to us.
     struct sigaction action {};
@@ -184,7 +184,7 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     set_term(screen);
 
     std::string sequence;
-    if (mouse_) sequence += "\x1b[?1003l\x1b[?1000l";
+    if (mouse_) sequence += "\x1b[?1003l\x1b[?1006l\x1b[?1000l"; // every mouse mode we or ncurses set
     sequence += capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
     sequence.resize(std::min(sequence.size(), sizeof restore.sequence));
     std::memcpy(restore.sequence, sequence.data(), sequence.size());
