@@ -49,7 +49,8 @@ TmuxPane::TmuxPane(const std::string& command, int columns, int rows)
 TmuxPane::~TmuxPane() { tmux("kill-server"); }
 
 std::string TmuxPane::tmux(const std::string& arguments) const {
-    return run("tmux -u -L " + socket_ + " " + arguments + " 2>&1");
+    // A private server, also when the tests run inside a tmux session of their own.
+    return run("env -u TMUX tmux -u -L " + socket_ + " " + arguments + " 2>&1");
 }
 
 void TmuxPane::send_keys(const std::string& keys) { tmux("send-keys " + keys); }
