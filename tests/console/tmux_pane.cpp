@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -39,18 +40,22 @@ template <class Done> bool poll_until(Done done) {
 } // namespace
 
 TmuxPane::TmuxPane(const std::string& command, int columns, int rows)
-    : socket_("console-test-" + std::to_string(getpid()) + "-" + std::to_string(++panes_made)) {
+    : socket_(std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/console-test-" +
+              std::to_string(getpid()) + "-" + std::to_string(++panes_made) + ".tmux") {
     // Esc reaches the program at once, and the pane stays readable after its command ends.
     tmux("-f /dev/null start-server \\; set-option -g escape-time 0 \\; "
          "set-option -g remain-on-exit on \\; new-session -d -x " + std::to_string(columns) +
          " -y " + std::to_string(rows) + " " + quoted(command));
 }
 
-TmuxPane::~TmuxPane() { tmux("kill-server"); }
+TmuxPane::~TmuxPane() {
+    tmux("kill-server");
+    std::remove(socket_.c_str()); // the server leaves it behind
+}
 
 std::string TmuxPane::tmux(const std::string& arguments) const {
     // A private server, also when the tests run inside a tmux session of their own.
-    return run("env -u TMUX tmux -u -L " + socket_ + " " + arguments + " 2>&1");
+    return run("env -u TMUX tmux -u -S " + quoted(socket_) + " " + arguments + " 2>&1");
 }
 
 void TmuxPane::send_keys(const std::string& keys) { tmux("send-keys " + keys); }

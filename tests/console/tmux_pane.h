@@ -24,5 +24,5 @@ public:
 
 private:
     std::string tmux(const std::string& arguments) const;
-    std::string socket_;
+    std::string socket_; // the private server's socket file
 };
