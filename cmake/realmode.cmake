@@ -2,14 +2,16 @@
 # linked into one flat image that DOS runs at offset 0x0100 of its program segment (the
 # layout: pc/dos/image.ld). The builders wrap an image in a program file.
 #
-# realmode_image(NAME ENTRY <function> [SETTINGS_SIZE <bytes>] [LIBRARIES <program libraries>...]
-#                [SOURCES <files>...])
+# realmode_image(NAME ENTRY <function> [SETTINGS_SIZE <bytes>] [MAX_CODE_SIZE <bytes>]
+#                [LIBRARIES <program libraries>...] [SOURCES <files>...])
 #   Builds ${NAME}.bin in the current binary folder from the sources of the program libraries
 #   (made with program_library()), the extra sources and the real-mode binding pc/dos. ENTRY is
 #   the start routine (a qualified name such as book::start_book); the start-up code calls it
 #   and ends the program with exit code 0 should it return. SETTINGS_SIZE (default 0) is the
 #   size of the settings block that the entry jump passes over. The target's property
-#   REALMODE_IMAGE names the image file. The build prints the image's size.
+#   REALMODE_IMAGE names the image file. The build prints the image's size and that of its code
+#   (everything behind the settings block), and fails when the code takes more than
+#   MAX_CODE_SIZE bytes.
 
 # Link-time optimisation lets the platform calls of pc/ shrink to the instructions they stand
 # for; regparm passes arguments in registers, which saves most of the 16-bit pushes.
@@ -24,12 +26,15 @@ set(REALMODE_BINDING_SOURCES
 set(REALMODE_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/pc/dos/image.ld)
 
 function(realmode_image name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ENTRY;SETTINGS_SIZE" "LIBRARIES;SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "ENTRY;SETTINGS_SIZE;MAX_CODE_SIZE" "LIBRARIES;SOURCES")
   if(NOT arg_ENTRY)
     message(FATAL_ERROR "realmode_image(${name}): ENTRY is required")
   endif()
   if(NOT DEFINED arg_SETTINGS_SIZE)
     set(arg_SETTINGS_SIZE 0)
+  endif()
+  if(NOT DEFINED arg_MAX_CODE_SIZE)
+    set(arg_MAX_CODE_SIZE 0xFF00)
   endif()
 
   set(sources)
@@ -74,6 +79,6 @@ extern \"C\" [[noreturn]] __attribute__((used)) void program_entry() {
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${name}> ${image}
     COMMAND ${CMAKE_COMMAND} -DIMAGE=${image} -DSETTINGS_SIZE=${arg_SETTINGS_SIZE}
-            -P ${PROJECT_SOURCE_DIR}/cmake/realmode_size.cmake
+            -DMAX_CODE_SIZE=${arg_MAX_CODE_SIZE} -P ${PROJECT_SOURCE_DIR}/cmake/realmode_size.cmake
     VERBATIM)
 endfunction()

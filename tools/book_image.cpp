@@ -15,8 +15,6 @@ namespace {
 using namespace std::string_view_literals;
 namespace field = book::field;
 
-constexpr uint16_t shipped_document_start = 0x0F3B;
-
 // The shipped texts of the settings block. The bytes 0x18-0x1B are the arrows up, down, right
 // and left; "#0" and "#1" switch colours.
 constexpr std::string_view banner = "Chaptered book: run this file on DOS.\x1B"sv;
@@ -121,8 +119,9 @@ std::vector<uint8_t> reader_fixed_texts() {
     return block;
 }
 
-std::vector<uint8_t> placeholder_reader_code() {
-    return std::vector<uint8_t>(shipped_document_start - book::book_settings_end - book::texts::block_size, 0);
+uint32_t document_start(size_t code_size) {
+    const size_t end = book::book_settings_end + code_size + book::texts::block_size;
+    return uint32_t((end + 15) & ~size_t(15));
 }
 
 std::vector<uint8_t> build_book_image(const BookDescription& book,
@@ -136,7 +135,7 @@ std::vector<uint8_t> build_book_image(const BookDescription& book,
         titles.push_back(0);
     }
     // Load offsets of the document's parts.
-    const size_t document = book::book_settings_end + reader_code.size() + book::texts::block_size;
+    const size_t document = document_start(reader_code.size());
     const size_t table_size = 4 * size_t(count) + 2;
     const size_t titles_at = document + table_size;
     const size_t texts_at = titles_at + titles.size();
@@ -156,6 +155,7 @@ std::vector<uint8_t> build_book_image(const BookDescription& book,
     append_word(image, book::book_settings_size);
     image.resize(book::book_settings_end - machine::load_offset);
     image.insert(image.end(), reader_code.begin(), reader_code.end());
+    image.resize(document - book::texts::block_size - machine::load_offset);
     const std::vector<uint8_t> fixed_texts = reader_fixed_texts();
     image.insert(image.end(), fixed_texts.begin(), fixed_texts.end());
     for (size_t k = 0; k < count; ++k) {

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     }
     try {
         const tools::BookDescription book = tools::parse_book_source(text.str());
-        const auto file = tools::build_book_file(book, tools::placeholder_reader_code());
+        const auto file = tools::build_book_file(book);
         if (const std::string fault = tools::check_book_file(file); !fault.empty()) {
             std::fprintf(stderr, "mkbook: %s: the built file fails its own check: %s\n",
                          source_path.c_str(), fault.c_str());

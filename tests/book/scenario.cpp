@@ -19,7 +19,7 @@ std::string book_source(const std::vector<int>& line_counts, const std::string& 
 }
 
 Bytes build_book(const std::string& source) {
-    return tools::build_book_file(tools::parse_book_source(source), tools::placeholder_reader_code());
+    return tools::build_book_file(tools::parse_book_source(source));
 }
 
 void patch(Bytes& file, const SettingsField& field, uint16_t value) {

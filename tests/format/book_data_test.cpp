@@ -12,11 +12,11 @@ namespace {
 
 namespace field = book::field;
 
-// Three chapters. Table at 0F3Bh (14 bytes); titles " Alpha", " Beta", " Gamma" at 0F49h
-// (20 bytes); texts from 0F5Dh:
-//   chapter 1 at 0F5Dh: "one" 0F5Dh, "two" 0F61h                       (8 bytes)
-//   chapter 2 at 0F65h: "" 0F65h, "abc" E3h "def" 0F66h, 30 x 'm' 0F6Eh (40 bytes, the largest)
-//   chapter 3 at 0F8Dh: "last" 0F8Dh, 1Ah 0F92h; the image ends at 0F94h
+// Three chapters. Offsets from the document's start d (behind the reader's code): the table
+// at d (14 bytes); titles " Alpha", " Beta", " Gamma" at d+14 (20 bytes); texts from d+34:
+//   chapter 1 at d+34: "one" d+34, "two" d+38                      (8 bytes)
+//   chapter 2 at d+42: "" d+42, "abc" E3h "def" d+43, 30 x 'm' d+51 (40 bytes, the largest)
+//   chapter 3 at d+82: "last" d+82, 1Ah d+87; the image ends at d+89
 const std::string source = "@title Lookups\n"
                            "@chapter Alpha\none\ntwo\n"
                            "@chapter Beta\n\nabc   def\n" + std::string(30, 'm') + "\n"
@@ -25,25 +25,29 @@ const std::string source = "@title Lookups\n"
 class BookLookups : public ::testing::Test {
 protected:
     BookLookups()
-        : file(tools::build_book_file(tools::parse_book_source(source), tools::placeholder_reader_code())) {
+        : file(tools::build_book_file(tools::parse_book_source(source))) {
         machine.load(file, "");
+        document = uint16_t(get(field::chapter_table_offset) + 0x0100);
     }
+    // A load offset in the document: d + offset.
+    uint16_t d(uint16_t offset) const { return uint16_t(document + offset); }
     void set(const SettingsField& f, uint16_t value) { machine.write16(machine.program_segment(), f.offset, value); }
     uint16_t get(const SettingsField& f) { return machine.read16(machine.program_segment(), f.offset); }
 
     std::vector<uint8_t> file;
     machine::Machine machine;
     pc::host::ScopedMachine scope{machine};
+    uint16_t document = 0;
 };
 
 TEST_F(BookLookups, FindChapterTitle) {
     ASSERT_EQ(get(field::scan_limit), 40);
-    EXPECT_EQ(book::find_chapter_title(0), 0x0F49);
-    EXPECT_EQ(book::find_chapter_title(1), 0x0F50);
-    EXPECT_EQ(book::find_chapter_title(2), 0x0F56);
+    EXPECT_EQ(book::find_chapter_title(0), d(14));
+    EXPECT_EQ(book::find_chapter_title(1), d(21));
+    EXPECT_EQ(book::find_chapter_title(2), d(27));
     set(field::scan_limit, 0);
-    EXPECT_EQ(book::find_chapter_title(0), 0x0F49);
-    EXPECT_EQ(book::find_chapter_title(2), 0x0F49);
+    EXPECT_EQ(book::find_chapter_title(0), d(14));
+    EXPECT_EQ(book::find_chapter_title(2), d(14));
 }
 
 TEST_F(BookLookups, LoadChapterEntryAndFindChapterLine) {
@@ -51,9 +55,9 @@ TEST_F(BookLookups, LoadChapterEntryAndFindChapterLine) {
         uint16_t chapter, text, line_count;
         std::vector<uint16_t> lines;
     } chapters[] = {
-        {0, 0x0F5D, 2, {0x0F5D, 0x0F61}},
-        {1, 0x0F65, 3, {0x0F65, 0x0F66, 0x0F6E, 0x0F8D}}, // the last line ends exactly on the budget
-        {2, 0x0F8D, 2, {0x0F8D, 0x0F92}},
+        {0, d(34), 2, {d(34), d(38)}},
+        {1, d(42), 3, {d(42), d(43), d(51), d(82)}}, // the last line ends exactly on the budget
+        {2, d(82), 2, {d(82), d(87)}},
     };
     for (const auto& c : chapters) {
         set(field::line_count, 0xFFFF);
@@ -65,19 +69,19 @@ TEST_F(BookLookups, LoadChapterEntryAndFindChapterLine) {
             EXPECT_EQ(book::find_chapter_line(n), c.lines[n]) << "chapter " << c.chapter << " line " << n;
     }
     // The last chapter's last line is the 1Ah line at the image's end.
-    EXPECT_EQ(machine.read8(machine.program_segment(), 0x0F92), 0x1A);
-    EXPECT_EQ(0x0100 + file.size() - 64, 0x0F94u);
+    EXPECT_EQ(machine.read8(machine.program_segment(), d(87)), 0x1A);
+    EXPECT_EQ(0x0100 + file.size() - 64, d(89));
 }
 
 TEST_F(BookLookups, OneBudgetForTheWholeSearch) {
-    set(field::chapter_text, 0x0F5D); // "one" NUL "two" NUL
+    set(field::chapter_text, d(34)); // "one" NUL "two" NUL
     const struct {
         uint16_t budget, n, found;
     } cases[] = {
-        {0, 0, 0x0F5D}, {0, 1, 0x0F5D},
-        {6, 1, 0x0F61}, {6, 2, 0x0F63}, {6, 9, 0x0F63}, // runs out after "tw": later searches stay
-        {8, 2, 0x0F65}, {8, 3, 0x0F65},                 // spent on the second NUL
-        {4, 1, 0x0F61}, {3, 1, 0x0F60},
+        {0, 0, d(34)}, {0, 1, d(34)},
+        {6, 1, d(38)}, {6, 2, d(40)}, {6, 9, d(40)}, // runs out after "tw": later searches stay
+        {8, 2, d(42)}, {8, 3, d(42)},                 // spent on the second NUL
+        {4, 1, d(38)}, {3, 1, d(37)},
     };
     for (const auto& c : cases) {
         set(field::scan_limit, c.budget);
@@ -105,7 +109,7 @@ TEST_F(BookLookups, AddressesWrapAtTheSegmentsEnd) {
 }
 
 TEST(BookLoading, ImageAndCommandTail) {
-    const auto file = tools::build_book_file(tools::parse_book_source(source), tools::placeholder_reader_code());
+    const auto file = tools::build_book_file(tools::parse_book_source(source));
     machine::Machine m;
     m.load(file, " 3");
     const uint16_t psp = m.program_segment();

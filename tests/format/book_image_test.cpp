@@ -16,6 +16,9 @@ namespace {
 namespace field = book::field;
 using Bytes = std::vector<uint8_t>;
 
+// Where the document starts in a book file: behind the real reader code and its fixed texts.
+const uint32_t doc = tools::document_start(tools::book_reader_code().size());
+
 const std::string long_title = "One " + std::string(36, '.'); // 40 bytes
 const std::string long_line(60, 'L');
 
@@ -30,7 +33,7 @@ const std::string source = "@title Test Book\n"
                            "x\n";
 
 Bytes build(const std::string& text) {
-    return tools::build_book_image(tools::parse_book_source(text), tools::placeholder_reader_code());
+    return tools::build_book_image(tools::parse_book_source(text));
 }
 
 Bytes field_bytes(const Bytes& image, const SettingsField& f) {
@@ -49,11 +52,11 @@ uint16_t word_at(const Bytes& image, uint32_t load_offset) {
 TEST(BookImage, EverySettingsField) {
     const Bytes image = build(source);
     using namespace std::string_view_literals;
-    // Document: table at 0x0F3B (2 entries and a zero word), 50 bytes of titles, then texts.
+    // Document: the table (2 entries and a zero word), 50 bytes of titles, then texts.
     const std::map<std::string, Bytes> expected = {
         {"reserved_0129", Bytes(4, 0)},
-        {"titles_offset", word(0x0E3B + 10)},
-        {"texts_offset", word(0x0E3B + 10 + 50)},
+        {"titles_offset", word(uint16_t(doc - 0x100 + 10))},
+        {"texts_offset", word(uint16_t(doc - 0x100 + 10 + 50))},
         {"reserved_0131", word(0)},
         {"chapter_count", word(2)},
         {"reserved_0135", {0}},
@@ -63,7 +66,7 @@ TEST(BookImage, EverySettingsField) {
         {"dialog_anchor", word(0x0876)},
         {"print_enabled", {1}},
         {"ask_before_quit", {0}},
-        {"chapter_table_offset", word(0x0E3B)},
+        {"chapter_table_offset", word(uint16_t(doc - 0x100))},
         {"page_lines", word(60)},
         {"printed_lines", word(0)},
         {"colours", {0x16, 0x17, 0x16, 0x17, 0x30, 0x4F, 0x1E, 0x1F, 0x70, 0x74}},
@@ -156,7 +159,7 @@ TEST(BookImage, PublisherSettingsReachTheirFields) {
     EXPECT_EQ(field_bytes(image, field::arrow_cells), (Bytes{0xA0, 0x00, 0x3E, 0x01, 0x60, 0x0E, 0xFE, 0x0E}));
     // One chapter: a table of 6 bytes.
     EXPECT_EQ(field_bytes(image, field::chapter_table_size), word(6));
-    EXPECT_EQ(field_bytes(image, field::titles_offset), word(0x0E3B + 6));
+    EXPECT_EQ(field_bytes(image, field::titles_offset), word(uint16_t(doc - 0x100 + 6)));
 }
 
 TEST(BookImage, TitleCodesTakeNoCellWhenCentred) {
@@ -168,32 +171,39 @@ TEST(BookImage, DocumentPartsLieBackToBack) {
     const Bytes image = build(source);
     EXPECT_EQ(image[0], 0xE9); // the entry jump over the settings block
     EXPECT_EQ(word_at(image, 0x0101), 0x02EC);
-    // The reader's fixed texts end where the document begins.
+    // The reader's code, zeros, and its fixed texts, which end where the document begins, on
+    // the first paragraph that leaves them room.
+    const auto code = tools::book_reader_code();
     const Bytes texts = tools::reader_fixed_texts();
     ASSERT_EQ(texts.size(), book::texts::block_size);
-    EXPECT_TRUE(std::equal(texts.begin(), texts.end(), image.begin() + (0x0F3B - 0x100 - texts.size())));
-    EXPECT_TRUE(std::all_of(image.begin() + 0x03EF - 0x100, image.begin() + (0x0F3B - 0x100 - texts.size()),
+    const size_t texts_at = doc - texts.size();
+    EXPECT_EQ(doc % 16, 0u);
+    EXPECT_GE(texts_at, 0x03EF + code.size());
+    EXPECT_LT(texts_at, 0x03EF + code.size() + 16);
+    EXPECT_TRUE(std::equal(code.begin(), code.end(), image.begin() + 0x03EF - 0x100));
+    EXPECT_TRUE(std::all_of(image.begin() + 0x03EF - 0x100 + code.size(), image.begin() + (texts_at - 0x100),
                             [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::equal(texts.begin(), texts.end(), image.begin() + (texts_at - 0x100)));
 
     // Chapter table: offsets from the texts' base and line counts (the last counts its 0x1A line).
-    EXPECT_EQ(word_at(image, 0x0F3B), 0);
-    EXPECT_EQ(word_at(image, 0x0F3D), 3);
-    EXPECT_EQ(word_at(image, 0x0F3F), 1 + 12 + 61);
-    EXPECT_EQ(word_at(image, 0x0F41), 2);
-    EXPECT_EQ(word_at(image, 0x0F43), 0); // closing word
+    EXPECT_EQ(word_at(image, doc), 0);
+    EXPECT_EQ(word_at(image, doc + 2), 3);
+    EXPECT_EQ(word_at(image, doc + 4), 1 + 12 + 61);
+    EXPECT_EQ(word_at(image, doc + 6), 2);
+    EXPECT_EQ(word_at(image, doc + 8), 0); // closing word
     const std::string titles = " " + long_title + std::string(1, '\0') + " Second" + std::string(1, '\0');
-    EXPECT_EQ(std::string(image.begin() + 0x0F45 - 0x100, image.begin() + 0x0F45 - 0x100 + titles.size()), titles);
+    EXPECT_EQ(std::string(image.begin() + doc + 10 - 0x100, image.begin() + doc + 10 - 0x100 + titles.size()), titles);
     const std::string document = std::string(1, '\0') + "Hello\xE3world" + std::string(1, '\0') + long_line +
                                  std::string(1, '\0') + "x" + std::string(1, '\0') + "\x1A" + std::string(1, '\0');
     EXPECT_EQ(std::string(image.end() - document.size(), image.end()), document);
-    EXPECT_EQ(image.size(), 0x0F45 - 0x100 + titles.size() + document.size());
+    EXPECT_EQ(image.size(), doc + 10 - 0x100 + titles.size() + document.size());
 }
 
 TEST(BookImage, ReaderCodeMovesTheDocument) {
     const auto book = tools::parse_book_source(source);
     const Bytes code(0x1234, 0xCC);
     const Bytes image = tools::build_book_image(book, code);
-    const uint16_t table = uint16_t(0x03EF + code.size() + book::texts::block_size);
+    const uint16_t table = uint16_t((0x03EF + code.size() + book::texts::block_size + 15) / 16 * 16);
     EXPECT_EQ(field_bytes(image, field::chapter_table_offset), word(uint16_t(table - 0x100)));
     EXPECT_EQ(field_bytes(image, field::titles_offset), word(uint16_t(table - 0x100 + 10)));
     EXPECT_TRUE(std::equal(code.begin(), code.end(), image.begin() + 0x03EF - 0x100));
@@ -232,7 +242,7 @@ TEST(BookCheck, RefusesWhatTheReaderCannotRun) {
         f[at(load_offset)] = uint8_t(v);
         f[at(load_offset) + 1] = uint8_t(v >> 8);
     };
-    const uint32_t texts = 0x0F3B + 10 + 50;
+    const uint32_t texts = doc + 10 + 50;
     const struct {
         const char* what;
         std::function<void(Bytes&)> spoil;
@@ -240,16 +250,16 @@ TEST(BookCheck, RefusesWhatTheReaderCannotRun) {
     } cases[] = {
         {"no jump", [&](Bytes& f) { f[at(0x100)] = 0x90; }, "jump"},
         {"no chapters", [&](Bytes& f) { poke16(f, field::chapter_count.offset, 0); }, "no chapters"},
-        {"document moved", [&](Bytes& f) { poke16(f, field::chapter_table_offset.offset, 0x0E3C); },
+        {"document moved", [&](Bytes& f) { poke16(f, field::chapter_table_offset.offset, uint16_t(doc - 0x100 + 1)); },
          "fixed texts"},
         {"document outside", [&](Bytes& f) { poke16(f, field::chapter_table_offset.offset, 0xF000); },
          "outside the image"},
         {"titles outside", [&](Bytes& f) { poke16(f, field::titles_offset.offset, 0x0000); }, "title list"},
         {"texts outside", [&](Bytes& f) { poke16(f, field::texts_offset.offset, 0xF000); }, "texts_offset"},
-        {"entry outside", [&](Bytes& f) { poke16(f, 0x0F3F, 0x8000); }, "chapter 2 leads to"},
-        {"count too high", [&](Bytes& f) { poke16(f, 0x0F3D, 4); }, "chapter 1 counts 4 lines, but its text holds 3"},
-        {"count too low", [&](Bytes& f) { poke16(f, 0x0F41, 1); }, "chapter 2 counts 1 lines, but its text holds 2"},
-        {"count zero", [&](Bytes& f) { poke16(f, 0x0F41, 0); }, "line count of 0"},
+        {"entry outside", [&](Bytes& f) { poke16(f, doc + 4, 0x8000); }, "chapter 2 leads to"},
+        {"count too high", [&](Bytes& f) { poke16(f, doc + 2, 4); }, "chapter 1 counts 4 lines, but its text holds 3"},
+        {"count too low", [&](Bytes& f) { poke16(f, doc + 6, 1); }, "chapter 2 counts 1 lines, but its text holds 2"},
+        {"count zero", [&](Bytes& f) { poke16(f, doc + 6, 0); }, "line count of 0"},
         {"texts base moved", [&](Bytes& f) { poke16(f, field::texts_offset.offset, uint16_t(texts - 0x100 + 1)); },
          "the text of chapter 1 does not end with a NUL"},
         {"title list beyond budget", [&](Bytes& f) { poke16(f, field::scan_limit.offset, 49); }, "title list has 50"},
@@ -279,7 +289,7 @@ TEST(BookCheck, RefusesWhatTheReaderCannotRun) {
     Bytes wide = machine::make_program_file(build("@title T\n@chapter " + std::string(60, 'a') +
                                                    "\nx\n@chapter " + std::string(60, 'b') + "\nx\n"));
     ASSERT_EQ(tools::check_book_file(wide), "");
-    wide[at(0x0F3B + 10 + 61)] = 'x';
+    wide[at(doc + 10 + 61)] = 'x';
     EXPECT_NE(tools::check_book_file(wide).find("the title of chapter 1 has 123 bytes"), std::string::npos)
         << tools::check_book_file(wide);
     // The program file check comes first.

@@ -58,7 +58,7 @@ TEST_F(MkbookCommand, WritesTheBookFile) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(read_file(dir / "small.exe"),
-              tools::build_book_file(tools::parse_book_source(text), tools::placeholder_reader_code()));
+              tools::build_book_file(tools::parse_book_source(text)));
     EXPECT_EQ(files_in_dir(), 2u); // the source and the book: no temporary file is left
 }
 

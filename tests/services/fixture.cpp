@@ -9,13 +9,13 @@ namespace services_test {
 namespace {
 
 // A book of one chapter holding one line, with the test colour table, as the builder makes it
-// (the reader's code left as zeros).
+// (with the real-mode reader code).
 std::vector<uint8_t> test_book_file() {
     tools::BookDescription book;
     book.title = "Services";
     std::copy(std::begin(test_colours), std::end(test_colours), book.options.colours.begin());
     book.chapters.push_back({.title = "Only", .lines = {"\x1A"}, .source_lines = {1}});
-    return tools::build_book_file(book, tools::placeholder_reader_code());
+    return tools::build_book_file(book);
 }
 
 } // namespace
