@@ -6,10 +6,13 @@
 namespace players {
 
 enum class Engine {
-    native, // the reader's program code compiled for the host, on the machine's data
+    native, // the reader's program code compiled for the host, on the file's settings and document
+    x86,    // the file's own real-mode code under the CPU emulator
 };
 
-// Runs the book loaded on `machine` until the run ends.
+// Runs the book loaded on `machine` until the run ends. On the x86 engine a fault of the
+// file's code (an invalid instruction, a processor exception, a loop that never calls the BIOS
+// or DOS) ends the run with a fault. Throws std::runtime_error when the engine cannot start.
 machine::RunEnd run_book(machine::Machine& machine, Engine engine);
 
 } // namespace players

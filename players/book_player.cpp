@@ -36,12 +36,17 @@ constexpr const char* usage_text =
     "  --screen               when the run ends, print the 25 rows of the screen (UTF-8)\n"
     "  --dump FILE            when the run ends, write the 4,000 bytes of the text page\n"
     "                         (character and attribute of each cell) to FILE\n"
+    "  --engine native|x86    native (the default): the reader compiled for this computer runs\n"
+    "                         on the file's settings and document; x86: the file's own DOS code\n"
+    "                         runs on an emulated processor, as a PC would run it\n"
     "  --help                 show this text\n"
     "\n"
     "Exit status: the book's exit code when it ends (0);\n"
     "  124 the key script ran out before the book ended; 64 a bad command line;\n"
     "  65 the file is not a book file the reader can run; 66 the file cannot be read;\n"
-    "  69 a run without --keys has no terminal; 70 the simulated PC met a fault;\n"
+    "  69 a run without --keys has no terminal; 70 the run ended in a fault: the simulated\n"
+    "  PC failed, or on the x86 engine the file's code did what no PC goes on from (an\n"
+    "  invalid instruction, a processor exception, a loop that never calls the BIOS or DOS);\n"
     "  74 a port's destination or the dump file could not be written.\n";
 
 constexpr size_t max_command_tail = 126; // DOS ends the tail with CR at offset 0xFF
@@ -49,6 +54,12 @@ constexpr size_t max_file_size = 1 << 20; // far beyond any program file of one 
 
 const char* const port_names[4] = {"LPT1", "LPT2", "COM1", "COM2"};
 const char* const port_options[4] = {"--lpt1", "--lpt2", "--com1", "--com2"};
+
+Engine parse_engine(const std::string& value) {
+    if (value == "native") return Engine::native;
+    if (value == "x86") return Engine::x86;
+    throw UsageError("--engine is native or x86, not '" + value + "'");
+}
 
 bool is_status_destination(const std::string& dest) { return dest == ":timeout" || dest == ":ioerror"; }
 
@@ -135,6 +146,8 @@ PlayerOptions parse_player_options(const std::vector<std::string>& args) {
         } else if (name == "--page") {
             options.page = parse_page(value_of(name, inline_value));
             page_given = true;
+        } else if (name == "--engine") {
+            options.engine = parse_engine(value_of(name, inline_value));
         } else if (name == "--keys") {
             options.keys = value_of(name, inline_value);
         } else if (name == "--dump") {
@@ -218,13 +231,26 @@ int run_book_player(const std::vector<std::string>& args, std::ostream& out, std
         }
     }
 
-    const machine::RunEnd end = run_book(pc, options.engine);
+    machine::RunEnd end = machine::RunEnd::fault;
+    std::string engine_error;
+    try {
+        end = run_book(pc, options.engine);
+    } catch (const std::exception& e) { // the engine could not start
+        engine_error = e.what();
+    }
     if (terminal) terminal->close(); // the terminal is back before anything is said on it
+    if (!engine_error.empty()) {
+        err << "book: " << engine_error << "\n";
+        return status::fault;
+    }
 
     int result = end == machine::RunEnd::terminated ? pc.exit_code()
                  : end == machine::RunEnd::keys_ran_out ? status::keys_ran_out
                                                        : status::fault;
-    if (end == machine::RunEnd::fault) err << "book: the run ended in a fault: " << pc.fault_message() << "\n";
+    if (end == machine::RunEnd::fault)
+        err << (options.engine == Engine::x86 ? "book: the book's code failed on the x86 engine: "
+                                              : "book: the run ended in a fault: ")
+            << pc.fault_message() << "\n";
     for (int p = 0; p < 4; ++p) {
         machine::Port& port = pc.port(machine::PortId(p));
         port.close();

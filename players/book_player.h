@@ -23,7 +23,8 @@ inline constexpr int usage = 64;            // a bad option, option value or com
 inline constexpr int not_a_book = 65;       // the file is not a book file the reader can run
 inline constexpr int unreadable = 66;       // the file cannot be read
 inline constexpr int needs_terminal = 69;   // a run without --keys has no terminal to run in
-inline constexpr int fault = 70;            // the run ended in a fault of the simulated PC
+inline constexpr int fault = 70;            // the run ended in a fault: of the simulated PC, or of the
+                                            // file's code on the x86 engine
 inline constexpr int output_failed = 74;    // a port's destination or the dump file failed
 inline constexpr int keys_ran_out = 124;    // the key script ended before the book did
 } // namespace status
