@@ -1,6 +1,7 @@
 #include "tests/book/scenario.h"
 
 #include "machine/cp437.h"
+#include "tests/engine/run_outcome.h"
 #include "tools/book_image.h"
 #include "tools/book_source.h"
 
@@ -63,7 +64,9 @@ int BookRun::bar_row() const {
     return 0;
 }
 
-BookRun BookScenario::run_scenario(const Bytes& file, const RunSetup& setup) const {
+namespace {
+
+BookRun run_on(players::Engine engine, const Bytes& file, const RunSetup& setup) {
     BookRun run;
     run.pc = std::make_unique<machine::Machine>(setup.options);
     run.pc->load(file, setup.tail);
@@ -72,6 +75,18 @@ BookRun BookScenario::run_scenario(const Bytes& file, const RunSetup& setup) con
     if (setup.prepare) setup.prepare(*run.pc);
     run.end = players::run_book(*run.pc, engine);
     return run;
+}
+
+} // namespace
+
+BookRun BookScenario::run_scenario(const Bytes& file, const RunSetup& setup) const {
+    BookRun native = run_on(players::Engine::native, file, setup);
+    const BookRun x86 = run_on(players::Engine::x86, file, setup);
+    const engine_test::RunOutcome native_outcome = engine_test::outcome_of(*native.pc);
+    const engine_test::RunOutcome x86_outcome = engine_test::outcome_of(*x86.pc);
+    EXPECT_EQ(native_outcome, x86_outcome) << "the engines differ; native:\n"
+                                           << native_outcome << "x86:\n" << x86_outcome;
+    return native;
 }
 
 } // namespace book_test

@@ -1,7 +1,8 @@
 // Scenarios of the book reader: a small book built from a source in the test, run on the
 // simulated PC with a key script, and what the run left: the screen, the printer bytes, the
-// cursor, the bell and how the run ended. Every scenario runs through run_scenario, so the same
-// scenarios can run on each engine of the player.
+// cursor, the bell and how the run ended. Every scenario runs through run_scenario, which runs
+// it on both engines of the player: the reader compiled for the host, and the book file's own
+// real-mode code on the x86 engine. The two must leave the same outcome.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -65,7 +66,8 @@ struct BookRun {
 
 class BookScenario : public ::testing::Test {
 protected:
-    players::Engine engine = players::Engine::native;
+    // Runs the scenario on the native engine and again on the x86 engine, adds a test failure
+    // when the two runs leave different outcomes, and gives back the native run.
     BookRun run_scenario(const Bytes& file, const RunSetup& setup) const;
     BookRun run_scenario(const Bytes& file, const std::string& tail, const std::string& keys) const {
         return run_scenario(file, RunSetup{tail, machine::KeyScript(keys), {}, {}});

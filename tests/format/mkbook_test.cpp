@@ -100,4 +100,44 @@ TEST(SampleBook, GuideIsAGoodBook) {
     EXPECT_TRUE(short_chapter);
 }
 
+// The guide as DOS sees it: the header read field by field, the entry jump over the settings
+// block into the reader's start-up code, the code, and the document behind it.
+TEST(SampleBook, GuideIsADosProgram) {
+    const Bytes file = read_file(GUIDE_BOOK);
+    const auto header = [&](size_t at) { return uint16_t(file[at] | file[at + 1] << 8); };
+    const size_t image_size = file.size() - 64;
+    EXPECT_EQ(file[0], 'M');
+    EXPECT_EQ(file[1], 'Z');
+    EXPECT_EQ(header(0x02), file.size() % 512);
+    EXPECT_EQ(header(0x04), (file.size() + 511) / 512);
+    EXPECT_EQ(header(0x06), 0);      // no relocations
+    EXPECT_EQ(header(0x08), 4);      // a header of 64 bytes
+    EXPECT_GE(header(0x0A), 0x1000 - (image_size + 15) / 16); // image and minimum: at least 64 KB
+    EXPECT_EQ(header(0x0C), 0xFFFF);
+    EXPECT_EQ(header(0x0E), 0xFFF0); // SS: the program segment
+    EXPECT_EQ(header(0x10), 0xFFFE);
+    EXPECT_EQ(header(0x14), 0x0100); // CS:IP: the image's first byte
+    EXPECT_EQ(header(0x16), 0xFFF0);
+
+    // Load offset x lies at file offset x - 0100h + 40h.
+    const auto at = [&](uint32_t load_offset) { return file.begin() + (load_offset - 0x100 + 64); };
+    const auto word = [&](uint32_t load_offset) { return uint16_t(at(load_offset)[0] | at(load_offset)[1] << 8); };
+    EXPECT_EQ(*at(0x0100), 0xE9);
+    EXPECT_EQ(word(0x0101), 0x02EC);
+    EXPECT_EQ(*at(book::field::banner.offset + 37), 0x1B); // the settings block from 0103h
+    // The jump lands on the start-up code: CLD, then MOVZX ESP, SP.
+    const auto code = tools::book_reader_code();
+    const Bytes startup = {0xFC, 0x66, 0x0F, 0xB7, 0xE4};
+    EXPECT_TRUE(std::equal(startup.begin(), startup.end(), at(0x0103 + 0x02EC)));
+    EXPECT_TRUE(std::equal(code.begin(), code.end(), at(0x03EF)));
+    // The document: the chapter table on the first paragraph behind the code and fixed texts.
+    const uint32_t document = word(book::field::chapter_table_offset.offset) + 0x100u;
+    EXPECT_EQ(document % 16, 0u);
+    EXPECT_GE(document, 0x03EF + code.size() + tools::reader_fixed_texts().size());
+    EXPECT_LT(document, 0x03EF + code.size() + tools::reader_fixed_texts().size() + 16);
+    EXPECT_EQ(word(document), 0); // chapter 1's text starts at the texts' base
+    EXPECT_EQ(word(book::field::titles_offset.offset) + 0x100u,
+              document + 4 * word(book::field::chapter_count.offset) + 2);
+}
+
 } // namespace
