@@ -14,8 +14,9 @@
 #   MAX_CODE_SIZE bytes.
 
 # Link-time optimisation lets the platform calls of pc/ shrink to the instructions they stand
-# for; regparm passes arguments in registers, which saves most of the 16-bit pushes.
-set(REALMODE_IMAGE_FLAGS ${REALMODE_FLAGS} -mregparm=3 -mpreferred-stack-boundary=2 -flto -fomit-frame-pointer -mincoming-stack-boundary=2 -mrtd -freg-struct-return
+# for; regparm passes arguments in registers, which saves most of the 16-bit pushes. A switch
+# becomes compares, as a jump table's entries take four bytes each here.
+set(REALMODE_IMAGE_FLAGS ${REALMODE_FLAGS} -fno-jump-tables -mregparm=3 -mpreferred-stack-boundary=2 -flto -fomit-frame-pointer -mincoming-stack-boundary=2 -mrtd -freg-struct-return
     -fno-strict-aliasing -fno-delete-null-pointer-checks --param=min-pagesize=0)
 set(REALMODE_BINDING_SOURCES
     ${PROJECT_SOURCE_DIR}/pc/dos/start.cpp

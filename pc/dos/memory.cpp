@@ -1,5 +1,7 @@
 // Memory in real mode. Near memory is the program's own segment, addressed through DS like any
-// object of the program; far memory goes through FS, which nothing else relies on.
+// object of the program; far memory goes through FS, which nothing else relies on. A far offset
+// goes in BX, SI or DI ("bSD"), so that the access uses 16-bit addressing: no address-size
+// prefix and no widening of the offset to 32 bits.
 #include <stdint.h>
 
 #include "pc/pc.h"
@@ -25,25 +27,25 @@ void near_write16(uint16_t offset, uint16_t value) { *near_word(offset) = value;
 uint8_t far_read8(uint16_t segment, uint16_t offset) {
     set_fs(segment);
     uint8_t value;
-    asm volatile("movb %%fs:(%1), %0" : "=q"(value) : "r"(uint32_t(offset)) : "memory");
+    asm volatile("movb %%fs:(%1), %0" : "=q"(value) : "bSD"(offset) : "memory");
     return value;
 }
 
 uint16_t far_read16(uint16_t segment, uint16_t offset) {
     set_fs(segment);
     uint16_t value;
-    asm volatile("movw %%fs:(%1), %0" : "=r"(value) : "r"(uint32_t(offset)) : "memory");
+    asm volatile("movw %%fs:(%1), %0" : "=r"(value) : "bSD"(offset) : "memory");
     return value;
 }
 
 void far_write8(uint16_t segment, uint16_t offset, uint8_t value) {
     set_fs(segment);
-    asm volatile("movb %0, %%fs:(%1)" : : "qi"(value), "r"(uint32_t(offset)) : "memory");
+    asm volatile("movb %0, %%fs:(%1)" : : "qi"(value), "bSD"(offset) : "memory");
 }
 
 void far_write16(uint16_t segment, uint16_t offset, uint16_t value) {
     set_fs(segment);
-    asm volatile("movw %0, %%fs:(%1)" : : "ri"(value), "r"(uint32_t(offset)) : "memory");
+    asm volatile("movw %0, %%fs:(%1)" : : "ri"(value), "bSD"(offset) : "memory");
 }
 
 uint16_t program_segment() {
