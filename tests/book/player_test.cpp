@@ -1,0 +1,159 @@
+// The `book` player: its command line, the files it refuses, the ports, the screen and dump it
+// writes and its exit statuses.
+#include "tests/book/scenario.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "book/book_settings.h"
+#include "players/book_player.h"
+
+namespace book_test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace status = players::status;
+
+class Player : public ::testing::Test {
+protected:
+    Player() : dir(fs::path(::testing::TempDir()) / ("book_player_" + std::to_string(::getpid()))) {
+        fs::create_directories(dir);
+        book = write("book.exe", build_book(book_source({3, 30, 3})));
+    }
+    ~Player() override { fs::remove_all(dir); }
+
+    std::string write(const std::string& name, const Bytes& bytes) {
+        const std::string path = (dir / name).string();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+    static std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    int run(const std::vector<std::string>& args) {
+        out.str("");
+        err.str("");
+        return players::run_book_player(args, out, err);
+    }
+
+    fs::path dir;
+    std::string book;
+    std::ostringstream out, err;
+};
+
+TEST_F(Player, RefusesABadCommandLine) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--bogus"}, "unknown option --bogus"},
+             {{"--page"}, "--page needs a value"},
+             {{"--page", "8"}, "from 0 to 7"},
+             {{"--page=x"}, "from 0 to 7"},
+             {{"--mono", "--page", "1"}, "monochrome"},
+             {{"--lpt1"}, "--lpt1 needs a value"},
+             {{"--lpt2", ":paper"}, ":timeout or :ioerror"},
+             {{"--com2", "|"}, "no command"},
+             {{"--dump="}, "--dump needs a file name"},
+             {{"--screen=yes"}, "--screen takes no value"},
+             {{"--keys", "Down Sideways"}, "Sideways"},
+             {{"--keys", "", "book.exe", std::string(126, 'x')}, "at most 126"},
+         }) {
+        SCOPED_TRACE(c.args.front());
+        EXPECT_EQ(run(c.args), status::usage);
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("book --help"), std::string::npos);
+        EXPECT_EQ(out.str(), "");
+    }
+}
+
+TEST_F(Player, Help) {
+    EXPECT_EQ(run({"--help"}), 0);
+    EXPECT_EQ(out.str().rfind("Usage: book [OPTIONS] [FILE] [ARGUMENT...]\n", 0), 0u);
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(Player, RefusesFilesItCannotRun) {
+    Bytes no_lines = build_book(book_source({3, 3}));
+    patch(no_lines, book::field::chapter_count, 0);
+    struct Case {
+        std::string path;
+        int status;
+        const char* message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {(dir / "missing.exe").string(), status::unreadable, "cannot be opened: No such file"},
+             {dir.string(), status::unreadable, "cannot be read"},
+             {write("text.exe", Bytes{'h', 'e', 'l', 'l', 'o'}), status::not_a_book, "is not a book file"},
+             {write("empty.exe", {}), status::not_a_book, "is not a book file"},
+             {write("no_chapters.exe", no_lines), status::not_a_book, "no chapters"},
+         }) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(run({"--keys", "Esc", c.path}), c.status);
+        EXPECT_NE(err.str().find(c.path), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+    }
+}
+
+TEST_F(Player, ExitStatusAndScreen) {
+    EXPECT_EQ(run({"--keys", "Esc", book}), 0);
+    EXPECT_EQ(run({"--keys", "Down", book}), status::keys_ran_out);
+    EXPECT_EQ(run({"--keys", "", "--screen", book, "a", "2"}), status::keys_ran_out); // the tail " a 2"
+    std::vector<std::string> rows;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_EQ(rows[0].rfind("┌─Test Book", 0), 0u);
+    EXPECT_NE(rows[0].find("Chapter 2 Line 1 ┐"), std::string::npos);
+    EXPECT_EQ(rows[2].rfind("│c2 line 1 ", 0), 0u);
+}
+
+TEST_F(Player, DumpAndVideoModes) {
+    const std::string dump = (dir / "page.bin").string();
+    EXPECT_EQ(run({"--keys", "", "--dump", dump, book}), status::keys_ran_out);
+    std::string page = read(dump);
+    ASSERT_EQ(page.size(), 4000u);
+    EXPECT_EQ(uint8_t(page[0]), 0xDA);
+    EXPECT_EQ(uint8_t(page[1]), colours[0]);
+
+    EXPECT_EQ(run({"--mono", "--keys", "", "--dump=" + dump, book}), status::keys_ran_out);
+    EXPECT_EQ(uint8_t(read(dump)[1]), mono[0]);
+    EXPECT_EQ(run({"--page", "3", "--keys", "Enter", "--dump", dump, book}), status::keys_ran_out);
+    EXPECT_EQ(read(dump).substr(2 * 82, 7), "C\x26h\x26""a\x26p"); // "Chapter" in colours[2]
+
+    EXPECT_EQ(run({"--keys", "", "--dump", (dir / "no" / "page.bin").string(), book}), status::output_failed);
+}
+
+TEST_F(Player, PortDestinations) {
+    const std::string printed = (dir / "lpt1.txt").string();
+    std::ofstream(printed) << "before\n";
+    EXPECT_EQ(run({"--lpt1", printed, "--keys", "P Enter", book}), status::keys_ran_out);
+    const std::string text = read(printed);
+    EXPECT_EQ(text.rfind("before\n =====", 0), 0u); // appended
+    EXPECT_NE(text.find(" Test Book - Chapter 1\r\n"), std::string::npos);
+
+    const std::string piped = (dir / "com1.txt").string();
+    EXPECT_EQ(run({"--com1", "|dd of=" + piped + " status=none", "--keys", "P P P Enter", book}),
+              status::keys_ran_out);
+    EXPECT_EQ(read(piped), text.substr(7));
+
+    // A port with a status, and one without a destination, show the error box.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--lpt1", ":ioerror", "--keys", "P Enter"},
+                                               {"--lpt1", printed, "--keys", "P P Enter"}}) {
+        std::vector<std::string> with_screen = args;
+        with_screen.insert(with_screen.end(), {"--screen", book});
+        EXPECT_EQ(run(with_screen), status::keys_ran_out);
+        EXPECT_NE(out.str().find("║ PRINT ERROR ║"), std::string::npos) << out.str();
+    }
+
+    EXPECT_EQ(run({"--lpt2", (dir / "no" / "lpt2.txt").string(), "--keys", "", book}), status::output_failed);
+    EXPECT_NE(err.str().find("lpt2.txt"), std::string::npos) << err.str();
+}
+
+} // namespace
+} // namespace book_test
