@@ -22,11 +22,15 @@ void check(uc_err err, const char* what) {
         throw std::runtime_error(std::string("x86 engine: ") + what + ": " + uc_strerror(err));
 }
 
-std::string hex4(uint32_t value) {
+// The low `digits` hex digits of value (at most 4).
+std::string hex(uint32_t value, int digits = 4) {
     char text[8];
-    std::snprintf(text, sizeof text, "%04X", unsigned(value & 0xFFFF));
+    std::snprintf(text, sizeof text, "%0*X", digits, unsigned(value & ((1u << 4 * digits) - 1)));
     return text;
 }
+
+// How a program that the engine stops as stuck got nowhere (X86Options).
+constexpr const char* nowhere = "without getting a key, waiting for one or printing a byte";
 
 const char* exception_name(uint32_t number) {
     switch (number) {
@@ -115,7 +119,12 @@ private:
         wide = (wide & 0xFFFF0000u) | value;
         uc_reg_write(uc_, wide_reg, &wide);
     }
-    std::string here() const { return hex4(get(UC_X86_REG_CS)) + ":" + hex4(get(UC_X86_REG_IP)); }
+    std::string here() const { return hex(get(UC_X86_REG_CS)) + ":" + hex(get(UC_X86_REG_IP)); }
+    // Where the block running now starts: the emulator does not keep IP exact inside a block.
+    std::string block_here() const {
+        const uint16_t cs = get(UC_X86_REG_CS);
+        return hex(cs) + ":" + hex(block_start_ - (uint32_t(cs) << 4));
+    }
 
     // Registers as DOS leaves them. DOS defines only their low halves: the high halves hold
     // a pattern, so that code which relies on them being 0 fails here as it would on a PC.
@@ -183,7 +192,6 @@ private:
             static_cast<Engine*>(self)->answer(uint8_t((address - bios_traps) / 4));
     }
     void answer(uint8_t number) {
-        blocks_since_interrupt_ = 0;
         const uint16_t ss = get(UC_X86_REG_SS);
         const uint16_t flags_at = uint16_t(get(UC_X86_REG_SP) + 4);
         uint16_t flags = m_.read16(ss, flags_at);
@@ -199,6 +207,9 @@ private:
         r.es = get(UC_X86_REG_ES);
         r.carry = flags & carry_flag;
         r.zero = flags & zero_flag;
+        const uint8_t service = r.ah();
+        const size_t keys_before = m_.keys_waiting();
+        const size_t bytes_before = bytes_taken();
         const bool going_on = m_.interrupt(number, r);
         set_low(UC_X86_REG_EAX, r.ax);
         set_low(UC_X86_REG_EBX, r.bx);
@@ -212,7 +223,36 @@ private:
         flags = uint16_t((flags & ~(carry_flag | zero_flag)) | (r.carry ? carry_flag : 0) |
                          (r.zero ? zero_flag : 0));
         m_.write16(ss, flags_at, flags);
-        if (!going_on) uc_emu_stop(uc_);
+        if (!going_on) {
+            uc_emu_stop(uc_);
+        } else if (progressed(number, service, keys_before, bytes_before)) {
+            blocks_since_progress_ = 0;
+            calls_since_progress_ = 0;
+        } else if (++calls_since_progress_ > options_.call_budget) {
+            const std::string caller = hex(m_.read16(ss, uint16_t(flags_at - 2))) + ":" +
+                                       hex(m_.read16(ss, uint16_t(flags_at - 4))); // the return address
+            stop_with_fault("the program made " + std::to_string(options_.call_budget) + " BIOS and DOS calls " +
+                            nowhere + " and was stopped at its call of interrupt " + hex(number, 2) +
+                            "h from " + caller);
+        }
+    }
+
+    // Whether the call just answered got the program somewhere (X86Options): the key source
+    // put keys into the buffer during a keyboard call, answered an idle call on an empty
+    // buffer, or a port took a byte. Each of these is finite under a key script. Answering a
+    // call is not enough: polling the keyboard or asking the video mode forever gets nowhere,
+    // and nor do keys that the program put into the buffer itself.
+    bool progressed(uint8_t number, uint8_t service, size_t keys_before, size_t bytes_before) const {
+        if (bytes_taken() != bytes_before) return true;
+        if (number == 0x28) return keys_before == 0;
+        if (number != 0x16) return false;
+        const size_t taken = service == 0x00 || service == 0x10 ? 1 : 0;
+        return m_.keys_waiting() + taken > keys_before;
+    }
+    size_t bytes_taken() const {
+        size_t total = 0;
+        for (int p = 0; p < 4; ++p) total += m_.port(PortId(p)).bytes().size();
+        return total;
     }
 
     // The program reads the BIOS tick count: bring it up to the clock first.
@@ -234,9 +274,9 @@ private:
     static void on_block(uc_engine*, uint64_t address, uint32_t, void* self) {
         Engine& e = *static_cast<Engine*>(self);
         e.block_start_ = uint32_t(address);
-        if (++e.blocks_since_interrupt_ > e.options_.block_budget)
-            e.stop_with_fault("the program ran " + std::to_string(e.options_.block_budget) +
-                              " blocks without an interrupt call and was stopped at " + e.here());
+        if (++e.blocks_since_progress_ > e.options_.block_budget)
+            e.stop_with_fault("the program ran " + std::to_string(e.options_.block_budget) + " blocks " + nowhere +
+                              " and was stopped in the code from " + e.block_here());
     }
 
     static bool on_invalid(uc_engine*, void* self) {
@@ -249,11 +289,8 @@ private:
         Engine& e = *static_cast<Engine*>(self);
         char text[16];
         std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(address));
-        // The emulator does not keep IP exact inside a memory access: name the block instead.
-        const uint16_t cs = e.get(UC_X86_REG_CS);
         e.stop_with_fault(std::string("the program reached beyond the first megabyte (linear ") +
-                          text + "h) in the code from " + hex4(cs) + ":" +
-                          hex4(uint32_t(e.block_start_ - (uint32_t(cs) << 4))));
+                          text + "h) in the code from " + e.block_here());
         return false;
     }
 
@@ -261,7 +298,8 @@ private:
     X86Options options_;
     Emulator emulator_;
     uc_engine* const uc_ = emulator_.uc;
-    uint64_t blocks_since_interrupt_ = 0;
+    uint64_t blocks_since_progress_ = 0;
+    uint64_t calls_since_progress_ = 0;
     uint32_t block_start_ = 0; // linear address of the block running now
     std::string fault_;
 };

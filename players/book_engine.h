@@ -11,8 +11,8 @@ enum class Engine {
 };
 
 // Runs the book loaded on `machine` until the run ends. On the x86 engine a fault of the
-// file's code (an invalid instruction, a processor exception, a loop that never calls the BIOS
-// or DOS) ends the run with a fault. Throws std::runtime_error when the engine cannot start.
+// file's code (an invalid instruction, a processor exception, a loop that gets nowhere) ends
+// the run with a fault. Throws std::runtime_error when the engine cannot start.
 machine::RunEnd run_book(machine::Machine& machine, Engine engine);
 
 } // namespace players

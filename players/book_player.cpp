@@ -46,7 +46,8 @@ constexpr const char* usage_text =
     "  65 the file is not a book file the reader can run; 66 the file cannot be read;\n"
     "  69 a run without --keys has no terminal; 70 the run ended in a fault: the simulated\n"
     "  PC failed, or on the x86 engine the file's code did what no PC goes on from (an\n"
-    "  invalid instruction, a processor exception, a loop that never calls the BIOS or DOS);\n"
+    "  invalid instruction, a processor exception, a loop that gets nowhere: no key taken,\n"
+    "  no wait for one, no byte printed);\n"
     "  74 a port's destination or the dump file could not be written.\n";
 
 constexpr size_t max_command_tail = 126; // DOS ends the tail with CR at offset 0xFF

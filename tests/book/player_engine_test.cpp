@@ -69,7 +69,8 @@ TEST_F(PlayerEngine, AFaultOfTheFilesCodeEndsTheRunWithItsStatus) {
         const char* message;
     } cases[] = {
         {"invalid instruction", {0x0F, 0xFF}, "invalid instruction at 0800:03EF"},
-        {"loop without end", {0xEB, 0xFE}, "without an interrupt call and was stopped at 0800:03EF"},
+        {"loop without end", {0xEB, 0xFE}, "without getting a key, waiting for one or printing a byte and was stopped in the code from 0800:03EF"},
+        {"keyboard polled forever", {0xB4, 0x01, 0xCD, 0x16, 0xEB, 0xFA}, "stopped at its call of interrupt 16h from 0800:03F3"},
         {"divide by zero", {0x31, 0xC0, 0xF6, 0xF0}, "divide error"},
     };
     for (const auto& c : cases) {

@@ -20,18 +20,21 @@ struct Result {
     std::string fault;
 };
 
-Result run_code(Machine& m, const std::vector<uint8_t>& code, const machine::X86Options& options = {}) {
+// Runs with `keys` as the key source, or with none to give (an empty key script).
+Result run_code(Machine& m, const std::vector<uint8_t>& code, const machine::X86Options& options = {},
+                machine::KeySource* keys = nullptr) {
     m.load(machine::make_program_file(code), "");
     machine::KeyScript no_keys;
-    m.set_key_source(&no_keys);
+    m.set_key_source(keys ? keys : &no_keys);
     const RunEnd end = machine::run_x86(m, options);
     m.set_key_source(nullptr);
     return {end, m.exit_code(), m.fault_message()};
 }
 
-Result run_code(const std::vector<uint8_t>& code, const machine::X86Options& options = {}) {
+Result run_code(const std::vector<uint8_t>& code, const machine::X86Options& options = {},
+                machine::KeySource* keys = nullptr) {
     Machine m;
-    return run_code(m, code, options);
+    return run_code(m, code, options, keys);
 }
 
 TEST(X86Engine, DosOutputAndTerminateReachTheMachine) {
@@ -158,6 +161,7 @@ class X86EngineFault : public testing::TestWithParam<FaultCase> {};
 TEST_P(X86EngineFault, EndsTheRunWithAFault) {
     machine::X86Options options;
     options.block_budget = 10'000;
+    options.call_budget = 1'000;
     const Result run = run_code(GetParam().code, options);
     EXPECT_EQ(run.end, RunEnd::fault);
     EXPECT_NE(run.fault.find(GetParam().message), std::string::npos) << run.fault;
@@ -167,8 +171,124 @@ INSTANTIATE_TEST_SUITE_P(Programs, X86EngineFault, testing::Values(
     FaultCase{{0x90, 0x0F, 0x0B}, "invalid instruction at 0800:0101"},           // nop; ud2
     FaultCase{{0x31, 0xC9, 0xF7, 0xF1}, "divide error at 0800:0102"},          // xor cx,cx; div cx
     FaultCase{{0xF4}, "halted at 0800:0101"},                                  // hlt
-    FaultCase{{0x90, 0xEB, 0xFE}, "without an interrupt call and was stopped at 0800:0101"}, // jmp $
+    FaultCase{{0x90, 0xEB, 0xFE},                                              // nop; jmp $
+              "ran 10000 blocks without getting a key, waiting for one or printing a byte and was "
+              "stopped in the code from 0800:0101"},
     FaultCase{{0x66, 0xB8, 0x00, 0x00, 0x00, 0x02, 0x67, 0x8A, 0x00},         // mov al, [2000000h]
-              "beyond the first megabyte (linear 2008000h) in the code from 0800:0100"}));
+              "beyond the first megabyte (linear 2008000h) in the code from 0800:0100"},
+    // Calls answered, forever, without getting anywhere.
+    FaultCase{{0xB4, 0x01, 0xCD, 0x16, 0xEB, 0xFA},                           // poll: mov ah, 01h; int 16h; jmp poll
+              "made 1000 BIOS and DOS calls without getting a key, waiting for one or printing a "
+              "byte and was stopped at its call of interrupt 16h from 0800:0104"},
+    FaultCase{{0xB4, 0x0F, 0xCD, 0x10, 0xEB, 0xFA},                           // mode: mov ah, 0Fh; int 10h; jmp mode
+              "calls without getting a key, waiting for one or printing a byte and was stopped at "
+              "its call of interrupt 10h from 0800:0104"},
+    FaultCase{{
+        0xB8, 0x40, 0x00,                   // mov ax, 40h
+        0x8E, 0xD8,                         // mov ds, ax
+        0xC7, 0x06, 0x1E, 0x00, 0x61, 0x1E, // mov word [1Eh], 1E61h: a key in the BIOS buffer
+        0xC7, 0x06, 0x1C, 0x00, 0x20, 0x00, // mov word [1Ch], 20h: its tail behind it
+        0xCD, 0x28,                         // idle: int 28h, with that key waiting
+        0xEB, 0xFC,                         // jmp idle
+    }, "stopped at its call of interrupt 28h from 0800:0113"},
+    FaultCase{{
+        0xB8, 0x40, 0x00,                   // mov ax, 40h
+        0x8E, 0xD8,                         // mov ds, ax
+        0xC7, 0x06, 0x1E, 0x00, 0x61, 0x1E, // feed: mov word [1Eh], 1E61h
+        0xC7, 0x06, 0x1A, 0x00, 0x1E, 0x00, // mov word [1Ah], 1Eh
+        0xC7, 0x06, 0x1C, 0x00, 0x20, 0x00, // mov word [1Ch], 20h
+        0x31, 0xC0,                         // xor ax, ax
+        0xCD, 0x16,                         // int 16h: takes the key it put there itself
+        0xEB, 0xE8,                         // jmp feed
+    }, "stopped at its call of interrupt 16h from 0800:011B"}));
+
+// A person at a terminal, or a key script: answers `quiet` waits of the kind `types_at` with
+// nothing, types a key at the next, and so on for `keys` keys; then it has no more to give.
+struct Typist : machine::KeySource {
+    machine::KeyWait types_at;
+    int quiet;
+    int keys;
+    int waits = 0;
+
+    Typist(machine::KeyWait at, int quiet_waits, int key_count) : types_at(at), quiet(quiet_waits), keys(key_count) {}
+    bool supply(Machine& m, machine::KeyWait how) override {
+        if (keys == 0) return false;
+        if (how == types_at && ++waits % (quiet + 1) == 0) {
+            m.push_key(0x2D78); // x
+            --keys;
+        }
+        return true;
+    }
+};
+
+// Programs that make many more calls and run many more blocks than the budgets allow, and yet
+// get somewhere between any two budgets' worth: no fault.
+struct ProgressCase {
+    const char* what;
+    std::vector<uint8_t> code;
+    Typist typist;
+    RunEnd end;
+    uint8_t exit_code = 0;
+    size_t printed = 0; // bytes that LPT1 took
+};
+
+void PrintTo(const ProgressCase& c, std::ostream* out) { *out << c.what; }
+
+class X86EngineProgress : public testing::TestWithParam<ProgressCase> {};
+
+TEST_P(X86EngineProgress, GoesOnPastTheBudgets) {
+    machine::X86Options options;
+    options.block_budget = 1'000;
+    options.call_budget = 100;
+    Typist typist = GetParam().typist;
+    Machine m;
+    const Result run = run_code(m, GetParam().code, options, &typist);
+    EXPECT_EQ(run.end, GetParam().end) << run.fault;
+    EXPECT_EQ(run.exit_code, GetParam().exit_code);
+    EXPECT_EQ(typist.keys, 0);
+    EXPECT_EQ(m.port(machine::PortId::lpt1).bytes().size(), GetParam().printed);
+}
+
+const std::vector<uint8_t> wait_key_and_exit_with_it = {
+    0xB4, 0x01,       // wait: mov ah, 01h
+    0xCD, 0x16,       // int 16h
+    0x75, 0x04,       // jnz got
+    0xCD, 0x28,       // int 28h: idle while no key is waiting
+    0xEB, 0xF6,       // jmp wait
+    0x31, 0xC0,       // got: xor ax, ax
+    0xCD, 0x16,       // int 16h
+    0xB4, 0x4C,       // mov ah, 4Ch: the key's character is the exit code
+    0xCD, 0x21,       // int 21h
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, X86EngineProgress, testing::Values(
+    ProgressCase{"a person thinks for a long time, the program idling meanwhile",
+                 wait_key_and_exit_with_it, {machine::KeyWait::idle, 5'000, 1}, RunEnd::terminated, 'x'},
+    ProgressCase{"keys come while the program polls without idling", {
+        0xB9, 0x2C, 0x01, // mov cx, 300
+        0xB4, 0x01,       // poll: mov ah, 01h
+        0xCD, 0x16,       // int 16h
+        0x74, 0xFA,       // jz poll
+        0x31, 0xC0,       // xor ax, ax
+        0xCD, 0x16,       // int 16h
+        0xE2, 0xF4,       // loop poll
+        0xB8, 0x2A, 0x4C, // mov ax, 4C2Ah
+        0xCD, 0x21,       // int 21h
+    }, {machine::KeyWait::poll, 2, 300}, RunEnd::terminated, 0x2A},
+    ProgressCase{"a program reads key after key", {
+        0x31, 0xC0,       // read: xor ax, ax
+        0xCD, 0x16,       // int 16h
+        0xEB, 0xFA,       // jmp read
+    }, {machine::KeyWait::blocking, 0, 300}, RunEnd::keys_ran_out},
+    ProgressCase{"a printer takes byte after byte", {
+        0xB9, 0x2C, 0x01, // mov cx, 300
+        0xB8, 0x41, 0x00, // send: mov ax, 0041h: printer service 00h, 'A'
+        0x31, 0xD2,       // xor dx, dx: LPT1
+        0xCD, 0x17,       // int 17h
+        0xE2, 0xF7,       // loop send
+        0xB8, 0x2A, 0x4C, // mov ax, 4C2Ah
+        0xCD, 0x21,       // int 21h
+    }, {machine::KeyWait::poll, 0, 0}, RunEnd::terminated, 0x2A, 300}),
+    [](const testing::TestParamInfo<ProgressCase>& info) { return "program" + std::to_string(info.index); });
 
 } // namespace
