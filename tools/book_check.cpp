@@ -65,6 +65,32 @@ std::string check_text_fields(const Image& image) {
     return {};
 }
 
+// The start-up values that the reader's index cursor moves and its print dialog keep in range
+// from then on, and rely on being in range from the start.
+std::string check_start_settings(const Image& image, uint16_t count) {
+    const auto value = [&](const SettingsField& f) {
+        return std::string(f.name) + " " + std::to_string(image.get(f));
+    };
+    const uint16_t rows = image.get(field::text_rows);
+    if (rows == 0) return "text_rows is 0: the index list and the chapter window need at least 1 row";
+    const uint16_t top = image.get(field::index_top);
+    const uint16_t row = image.get(field::index_row);
+    if (top >= count)
+        return value(field::index_top) + " puts the index list's first row past the last chapter (chapter_count " +
+               std::to_string(count) + ")";
+    if (row == 0 || row > rows)
+        return value(field::index_row) + " is not a row of the index list (1 to text_rows, " +
+               std::to_string(rows) + ")";
+    if (uint32_t(top) + row > count)
+        return value(field::index_top) + " and " + value(field::index_row) + " put the index cursor on chapter " +
+               std::to_string(uint32_t(top) + row) + " of " + std::to_string(count);
+    if (image.get(field::print_port) > 3) return value(field::print_port) + " names no port (0 LPT1 to 3 COM2)";
+    if (image.get(field::print_scope) > 1)
+        return value(field::print_scope) + " is neither 0 (this chapter) nor 1 (all chapters)";
+    if (image.get(field::print_form_feed) > 1) return value(field::print_form_feed) + " is neither 0 (no) nor 1 (yes)";
+    return {};
+}
+
 std::string check_titles(const Image& image, uint32_t document, uint16_t count, uint16_t scan_limit) {
     const uint32_t titles = image.get(field::titles_offset) + base;
     if (titles < document || titles >= image.end())
@@ -142,6 +168,7 @@ std::string check_book_file(std::span<const uint8_t> file) {
 
     const uint16_t count = image.get(field::chapter_count);
     if (count == 0) return "the book has no chapters (chapter_count is 0)";
+    if (std::string fault = check_start_settings(image, count); !fault.empty()) return fault;
     const uint32_t document = image.get(field::chapter_table_offset) + base;
     const std::vector<uint8_t> texts = reader_fixed_texts();
     if (document < book::book_settings_end + texts.size() || document > image.end())

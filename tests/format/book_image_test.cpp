@@ -48,6 +48,18 @@ Bytes text(std::string_view s, size_t width) {
 uint16_t word_at(const Bytes& image, uint32_t load_offset) {
     return uint16_t(image[load_offset - 0x100] | image[load_offset - 0x100 + 1] << 8);
 }
+// Where a load offset lies in a program file, and writing there.
+size_t at(uint32_t load_offset) { return load_offset - 0x100 + machine::program_header_size; }
+void poke16(Bytes& file, uint32_t load_offset, uint16_t v) {
+    file[at(load_offset)] = uint8_t(v);
+    file[at(load_offset) + 1] = uint8_t(v >> 8);
+}
+void set_field(Bytes& file, const SettingsField& f, uint16_t v) {
+    if (f.width == 1)
+        file[at(f.offset)] = uint8_t(v);
+    else
+        poke16(file, f.offset, v);
+}
 
 TEST(BookImage, EverySettingsField) {
     const Bytes image = build(source);
@@ -237,11 +249,6 @@ TEST(BookImage, ImageLimit) {
 TEST(BookCheck, RefusesWhatTheReaderCannotRun) {
     const Bytes good = machine::make_program_file(build(source));
     ASSERT_EQ(tools::check_book_file(good), "");
-    const auto at = [](uint32_t load_offset) { return load_offset - 0x100 + machine::program_header_size; };
-    const auto poke16 = [&](Bytes& f, uint32_t load_offset, uint16_t v) {
-        f[at(load_offset)] = uint8_t(v);
-        f[at(load_offset) + 1] = uint8_t(v >> 8);
-    };
     const uint32_t texts = doc + 10 + 50;
     const struct {
         const char* what;
@@ -294,6 +301,48 @@ TEST(BookCheck, RefusesWhatTheReaderCannotRun) {
         << tools::check_book_file(wide);
     // The program file check comes first.
     EXPECT_NE(tools::check_book_file(Bytes(good.begin(), good.begin() + 10)).find("64"), std::string::npos);
+}
+
+// Start-up settings of a book of five chapters and an index list of three rows: the reader's
+// cursor moves and print dialog keep them in range and rely on them being in range from the
+// start. An empty message: the file passes.
+TEST(BookCheck, StartUpSettingsInTheRangesTheReaderKeeps) {
+    Bytes five = machine::make_program_file(build("@title T\n@chapter A\na\n@chapter B\nb\n@chapter C\nc\n"
+                                                  "@chapter D\nd\n@chapter E\ne\n"));
+    set_field(five, field::text_rows, 3);
+    ASSERT_EQ(tools::check_book_file(five), "");
+    const struct {
+        const char* what;
+        std::vector<std::pair<SettingsField, uint16_t>> settings;
+        const char* message;
+    } cases[] = {
+        {"cursor on the last chapter, on the list's last row", {{field::index_top, 2}, {field::index_row, 3}}, ""},
+        {"list from the last chapter", {{field::index_top, 4}, {field::index_row, 1}}, ""},
+        {"list from past the last chapter", {{field::index_top, 5}},
+         "index_top 5 puts the index list's first row past the last chapter (chapter_count 5)"},
+        {"list from far past, wrapping in 16 bits", {{field::index_top, 0xFFFF}, {field::index_row, 2}},
+         "index_top 65535 puts"},
+        {"cursor above the list", {{field::index_row, 0}}, "index_row 0 is not a row of the index list (1 to text_rows, 3)"},
+        {"cursor below the list", {{field::index_row, 4}}, "index_row 4 is not a row of the index list"},
+        {"cursor past the last chapter", {{field::index_top, 3}, {field::index_row, 3}},
+         "index_top 3 and index_row 3 put the index cursor on chapter 6 of 5"},
+        {"no rows", {{field::text_rows, 0}}, "text_rows is 0"},
+        {"COM2", {{field::print_port, 3}}, ""},
+        {"no such port", {{field::print_port, 4}}, "print_port 4 names no port (0 LPT1 to 3 COM2)"},
+        {"all chapters", {{field::print_scope, 1}}, ""},
+        {"scope of neither", {{field::print_scope, 2}}, "print_scope 2 is neither 0 (this chapter) nor 1 (all chapters)"},
+        {"no form feeds", {{field::print_form_feed, 0}}, ""},
+        {"form feeds of neither", {{field::print_form_feed, 0xFF}}, "print_form_feed 255 is neither 0 (no) nor 1 (yes)"},
+    };
+    for (const auto& c : cases) {
+        Bytes file = five;
+        for (const auto& [f, v] : c.settings) set_field(file, f, v);
+        const std::string fault = tools::check_book_file(file);
+        if (*c.message == 0)
+            EXPECT_EQ(fault, "") << c.what;
+        else
+            EXPECT_NE(fault.find(c.message), std::string::npos) << c.what << ": " << fault;
+    }
 }
 
 } // namespace
