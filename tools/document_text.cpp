@@ -67,14 +67,21 @@ unsigned count_cells(std::string_view bytes, Markup markup) {
     return cells;
 }
 
-std::string document_line_fault(std::string_view line) {
-    for (size_t i = 0; i < line.size(); ++i) {
-        const auto b = uint8_t(line[i]);
-        if (b != '#' && b != 0xE0) continue;
-        if (i + 1 == line.size())
-            return b == '#' ? "a '#' ends the line; write ## for a '#' character"
-                            : "a blank run (E0h) ends the line without its count";
+uint8_t unfinished_code(std::string_view bytes, Markup markup) {
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = uint8_t(bytes[i]);
+        if (b != '#' && !(b == 0xE0 && markup == Markup::document_line)) continue;
+        if (i + 1 == bytes.size()) return b;
         ++i; // the code's second byte
+    }
+    return 0;
+}
+
+std::string document_line_fault(std::string_view line) {
+    switch (unfinished_code(line, Markup::document_line)) {
+    case '#': return "a '#' ends the line; write ## for a '#' character";
+    case 0xE0: return "a blank run (E0h) ends the line without its count";
+    default: break;
     }
     const unsigned cells = count_cells(line, Markup::document_line);
     if (cells > max_line_cells)

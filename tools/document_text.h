@@ -27,6 +27,11 @@ enum class Markup {
 // The cells that one line or text (without its NUL) takes on the screen.
 unsigned count_cells(std::string_view bytes, Markup markup);
 
+// The code byte that ends a line or text (without its NUL) without the byte it takes behind it:
+// a '#', or in a document line also 0xE0 (a counted blank run); 0 when there is none. The
+// byte behind a code is never a code itself ("##" is a '#' character).
+uint8_t unfinished_code(std::string_view bytes, Markup markup);
+
 // What makes a document line (without its NUL) unfit for the readers: a '#' or 0xE0 with no
 // byte after it, or more than max_line_cells cells. Empty when it is fit.
 std::string document_line_fault(std::string_view line);

@@ -92,6 +92,7 @@ TEST(BookSource, Refusals) {
         {"@title T\n@page_lines 6x\n", 2, "1 to 65535"},
         {"@title\n", 1, "title is empty"},
         {"@title A#\n", 1, "'#' ends the title"},
+        {"@title A###\n", 1, "'#' ends the title"},
         {"@title " + std::string(78, 'T') + "\n", 1, "78 cells"},
         {"@title " + std::string(40, 'T') + repeat("#B", 29) + "\n", 1, "field holds 97"},
         {"@title T\tab\n", 1, "control character"},
@@ -118,6 +119,8 @@ TEST(BookSource, TitleLimitsAtTheirEdges) {
     // 97 bytes, of which ten '#' codes take no cell
     EXPECT_NO_THROW(parse_book_source("@title " + std::string(77, 'T') + repeat("#B", 10) + "\n@chapter A\nx\n"));
     EXPECT_NO_THROW(parse_book_source("@title T\n@chapter " + std::string(60, 'c') + "\nx\n"));
+    // "##" at the end is a '#' character, as in a document line.
+    EXPECT_EQ(parse_book_source("@title C##\n@chapter A\nx\n").title, "C##");
 }
 
 } // namespace
