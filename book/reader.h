@@ -5,11 +5,13 @@
 #pragma once
 #include <stdint.h>
 
+#include "services/scrolling.h"
+
 namespace book {
 
 // How much of the screen the next pass draws (the field redraw).
 inline constexpr uint8_t redraw_none = 0; // index: the bar; chapter view: position text, rows, arrows
-inline constexpr uint8_t redraw_body = 2; // the chapter window moved; drawn as redraw_none
+using services::redraw_body;              // 2: the chapter window moved; drawn as redraw_none
 inline constexpr uint8_t redraw_list = 4; // the index frame and list as well
 inline constexpr uint8_t redraw_full = 5; // everything
 
