@@ -87,17 +87,17 @@ void handle_chapter_key(uint8_t scan_code) {
     case scan::up: services::scroll_line_up<L>(); break;
     case scan::down: services::scroll_line_down<L>(); break;
     case scan::page_up:
-        for (uint16_t n = get(field::text_rows); n != 0; --n) services::scroll_line_up<L>();
+        repeat(services::scroll_line_up<L>, get(field::text_rows));
         break;
     case scan::page_down:
-        for (uint16_t n = get(field::text_rows); n != 0; --n) services::scroll_line_down<L>();
+        repeat(services::scroll_line_down<L>, get(field::text_rows));
         break;
     case scan::home:
         set(field::top_line, 0);
         set(field::redraw, redraw_body);
         break;
     case scan::end:
-        for (uint16_t n = end_steps; n != 0; --n) services::scroll_line_down<L>();
+        repeat(services::scroll_line_down<L>, end_steps);
         break;
     case scan::left:
         select_previous_chapter();

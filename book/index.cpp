@@ -92,10 +92,10 @@ void handle_index_key(uint8_t scan_code) {
     case scan::up: select_previous_chapter(); break;
     case scan::down: select_next_chapter(); break;
     case scan::page_up:
-        for (uint16_t n = get(field::text_rows); n != 0; --n) select_previous_chapter();
+        repeat(select_previous_chapter, get(field::text_rows));
         break;
     case scan::page_down:
-        for (uint16_t n = get(field::text_rows); n != 0; --n) select_next_chapter();
+        repeat(select_next_chapter, get(field::text_rows));
         break;
     case scan::home:
         set(field::index_top, 0);
@@ -103,7 +103,7 @@ void handle_index_key(uint8_t scan_code) {
         set(field::redraw, redraw_list);
         break;
     case scan::end:
-        for (uint16_t n = get(field::chapter_count); n != 0; --n) select_next_chapter();
+        repeat(select_next_chapter, get(field::chapter_count));
         break;
     case scan::p:
         if (get(field::print_enabled) == 1) run_print_dialog();

@@ -35,6 +35,11 @@ inline constexpr uint8_t down = 0x50;
 inline constexpr uint8_t page_down = 0x51;
 } // namespace scan
 
+// A one-step move made `times` times: the page keys and End of both screens.
+inline void repeat(void (*move)(), uint16_t times) {
+    for (; times != 0; times = uint16_t(times - 1)) move();
+}
+
 // ---- Start-up and screen loop ----------------------------------------------------------------
 [[noreturn]] void start_book();
 // Esc on either screen: quits at once, or asks first when ask_before_quit is 1 and comes back
