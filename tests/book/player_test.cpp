@@ -1,49 +1,13 @@
 // The `book` player: its command line, the files it refuses, the ports, the screen and dump it
 // writes and its exit statuses.
-#include "tests/book/scenario.h"
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <unistd.h>
+#include "tests/book/player.h"
 
 #include "book/book_settings.h"
-#include "players/book_player.h"
 
 namespace book_test {
 namespace {
 
-namespace fs = std::filesystem;
 namespace status = players::status;
-
-class Player : public ::testing::Test {
-protected:
-    Player() : dir(fs::path(::testing::TempDir()) / ("book_player_" + std::to_string(::getpid()))) {
-        fs::create_directories(dir);
-        book = write("book.exe", build_book(book_source({3, 30, 3})));
-    }
-    ~Player() override { fs::remove_all(dir); }
-
-    std::string write(const std::string& name, const Bytes& bytes) {
-        const std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
-    }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    int run(const std::vector<std::string>& args) {
-        out.str("");
-        err.str("");
-        return players::run_book_player(args, out, err);
-    }
-
-    fs::path dir;
-    std::string book;
-    std::ostringstream out, err;
-};
 
 TEST_F(Player, RefusesABadCommandLine) {
     struct Case {
