@@ -105,15 +105,10 @@ TEST(ProbeOnBothEngines, TheProbeReallyRan) {
     const RunOutcome x86 = run(ProbeSetup{"colour", {}, "a b Esc", " 12 tail"}, Engine::x86);
     EXPECT_EQ(x86.end, RunEnd::terminated) << x86.fault;
     EXPECT_EQ(x86.exit_code, 3);
-    auto row = [&](int r) {
-        std::string text;
-        for (int c = 0; c < 80; ++c) text += char(x86.text_page[(r * 80 + c) * 2]);
-        return text;
-    };
-    EXPECT_EQ(row(0).substr(0, 20), "video 0003 0050 0000");
-    EXPECT_EQ(row(1).substr(0, 13), "tail  12 tail");
-    EXPECT_EQ(row(3).substr(0, 13), "far 5634 0034");
-    EXPECT_EQ(row(8).substr(0, 8), ">probe! ");
+    EXPECT_EQ(x86.row(0).substr(0, 20), "video 0003 0050 0000");
+    EXPECT_EQ(x86.row(1).substr(0, 13), "tail  12 tail");
+    EXPECT_EQ(x86.row(3).substr(0, 13), "far 5634 0034");
+    EXPECT_EQ(x86.row(8).substr(0, 8), ">probe! ");
     EXPECT_EQ(x86.port_bytes[0], (std::vector<uint8_t>{'a', 'b'}));
     EXPECT_EQ(x86.bells, 1);
     EXPECT_EQ(x86.border, 3);

@@ -10,6 +10,12 @@ RunOutcome outcome_of(const machine::Machine& m) {
     return o;
 }
 
+std::string RunOutcome::row(int r) const {
+    std::string text;
+    for (int column = 0; column < 80; ++column) text += char(text_page[(r * 80 + column) * 2]);
+    return text;
+}
+
 std::ostream& operator<<(std::ostream& out, const RunOutcome& o) {
     static const char* const ends[] = {"running", "terminated", "keys ran out", "fault"};
     out << ends[int(o.end)] << " exit " << int(o.exit_code) << " fault '" << o.fault
@@ -18,11 +24,9 @@ std::ostream& operator<<(std::ostream& out, const RunOutcome& o) {
     for (const auto& bytes : o.port_bytes) out << " " << bytes.size();
     out << "\n";
     for (int row = 0; row < 25; ++row) {
-        std::string text;
-        for (int column = 0; column < 80; ++column) {
-            const uint8_t ch = o.text_page[(row * 80 + column) * 2];
-            text += ch >= 0x20 && ch < 0x7F ? char(ch) : '.';
-        }
+        std::string text = o.row(row);
+        for (char& ch : text)
+            if (uint8_t(ch) < 0x20 || uint8_t(ch) >= 0x7F) ch = '.';
         out << text << "\n";
     }
     return out;

@@ -24,6 +24,8 @@ struct RunOutcome {
     std::array<std::vector<uint8_t>, 4> port_bytes; // LPT1, LPT2, COM1, COM2
 
     bool operator==(const RunOutcome&) const = default;
+    // The 80 character bytes of a row of the text page.
+    std::string row(int r) const;
 };
 
 RunOutcome outcome_of(const machine::Machine& m);

@@ -111,14 +111,9 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, ExerciseOnBothEngines, testing::ValuesIn(sce
 TEST(ExerciseOnBothEngines, TheExerciseReallyRan) {
     const RunOutcome x86 = run(scenarios[3], Engine::x86);
     EXPECT_EQ(x86.end, machine::RunEnd::keys_ran_out) << x86.fault;
-    auto row = [&](int r) {
-        std::string text;
-        for (int c = 0; c < 80; ++c) text += char(x86.text_page[(r * 80 + c) * 2]);
-        return text;
-    };
-    EXPECT_EQ(row(0).substr(0, 25), "\xDA\xC4Services at work\xC4\xC4\xC4\xC4\xC4\xC4\xC4");
-    EXPECT_EQ(row(3).substr(0, 41), "\xB3Runs:   three        eight          ten.");
-    EXPECT_EQ(row(23), "\x1F" + std::string(78, ' ') + "\x1F");
+    EXPECT_EQ(x86.row(0).substr(0, 25), "\xDA\xC4Services at work\xC4\xC4\xC4\xC4\xC4\xC4\xC4");
+    EXPECT_EQ(x86.row(3).substr(0, 41), "\xB3Runs:   three        eight          ten.");
+    EXPECT_EQ(x86.row(23), "\x1F" + std::string(78, ' ') + "\x1F");
     const std::string paper(x86.port_bytes[0].begin(), x86.port_bytes[0].end());
     EXPECT_EQ(paper.substr(0, 12), " \r\n _A parag");
     EXPECT_NE(paper.find(" A hash before the end \r\n A run before the end \r\n"), std::string::npos);
