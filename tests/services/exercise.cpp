@@ -2,6 +2,7 @@
 
 #include "book/book_data.h"
 #include "book/book_layout.h"
+#include "book/fields.h"
 #include "pc/pc.h"
 #include "services/bell.h"
 #include "services/keyboard.h"
@@ -17,16 +18,16 @@ namespace {
 
 using L = book::Layout;
 namespace field = book::field;
-
-uint16_t read(const SettingsField& f) { return pc::near_read16(f.offset); }
+using book::get;
+using book::set;
 
 void draw_view() {
-    const uint16_t shift = read(field::screen_shift);
+    const uint16_t shift = get(field::screen_shift);
     const uint8_t frame = services::colour<L>(0);
     services::draw_screen_frame<L>(frame);
     services::write_marked_text<L>(field::book_title.offset, uint16_t(shift + 4), frame);
-    const uint16_t top = read(field::top_line), rows = read(field::text_rows);
-    pc::near_write8(field::more_below.offset, uint16_t(read(field::line_count) - top) > rows ? 1 : 0);
+    const uint16_t top = get(field::top_line), rows = get(field::text_rows);
+    set(field::more_below, uint16_t(get(field::line_count) - top) > rows ? 1 : 0);
     services::LineEnd row{book::find_chapter_line(top), uint16_t(shift + 162)};
     for (uint16_t n = rows; n != 0; --n) row = services::render_text_line<L>(row.next, row.row_start);
     const uint16_t left = services::write_number<L>(uint16_t(top + 1), uint16_t(shift + 154));
@@ -35,9 +36,9 @@ void draw_view() {
 }
 
 void print_chapter() {
-    pc::near_write8(field::print_stop.offset, 0);
+    set(field::print_stop, 0);
     uint16_t line = book::find_chapter_line(0);
-    for (uint16_t n = read(field::line_count); n != 0; --n) {
+    for (uint16_t n = get(field::line_count); n != 0; --n) {
         services::print_margin<L>();
         line = services::print_marked_text<L>(line);
         services::print_newline<L>();
@@ -45,7 +46,7 @@ void print_chapter() {
 }
 
 void draw_quit_box() {
-    const uint16_t anchor = read(field::dialog_anchor);
+    const uint16_t anchor = get(field::dialog_anchor);
     services::draw_box<L>(uint16_t(anchor - 664), 24, 5, 0x00, field::frame_chars.offset);
     services::write_marked_block<L>(field::quit_box.offset, uint16_t(anchor - 174), services::colour<L>(9));
     services::beep();
@@ -54,10 +55,10 @@ void draw_quit_box() {
 } // namespace
 
 void run_exercise() {
-    pc::near_write16(field::save_segment.offset, uint16_t(pc::program_segment() + 0x1000));
+    set(field::save_segment, uint16_t(pc::program_segment() + 0x1000));
     services::save_screen<L>();
-    pc::near_write16(field::chapter_text.offset, book::load_chapter_entry(0));
-    pc::near_write16(field::top_line.offset, 0);
+    set(field::chapter_text, book::load_chapter_entry(0));
+    set(field::top_line, 0);
     for (;;) {
         draw_view();
         switch (services::scan_code(services::read_key_upper())) {
