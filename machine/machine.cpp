@@ -45,7 +45,7 @@ Machine::Machine(const MachineOptions& options)
     for (unsigned i = 0; i < 6; ++i) write16(bios_data_segment, uint16_t(bda::com_ports + 2 * i), ports[i]);
     // Two printers, two serial ports, a floppy drive and the display adapter in use.
     write16(bios_data_segment, bda::equipment, options.mono ? 0x8431 : 0x8421);
-    write16(bios_data_segment, bda::memory_kb, 640);
+    write16(bios_data_segment, bda::memory_kb, memory_top_segment / 64); // 640 KB
     write16(bios_data_segment, bda::key_head, bda::key_buffer);
     write16(bios_data_segment, bda::key_tail, bda::key_buffer);
     write16(bios_data_segment, bda::key_buffer_start, bda::key_buffer);
@@ -84,7 +84,7 @@ bool Machine::interrupt(uint8_t number, Regs& r) {
         s.sync_ticks();
         switch (number) {
         case 0x10: s.video(r); break;
-        case 0x12: r.ax = 640; break;
+        case 0x12: r.ax = read16(bios_data_segment, bda::memory_kb); break;
         case 0x14: s.serial(r); break;
         case 0x16: s.keyboard(r); break;
         case 0x17: s.printer(r); break;
