@@ -1,17 +1,15 @@
 #include "book/book_data.h"
 
-#include "book/book_settings.h"
+#include "book/fields.h"
 #include "pc/pc.h"
 
 namespace book {
 namespace {
 
-constexpr uint16_t load_base = 0x0100; // settings offsets are addresses minus this
-
 // Skips n NUL-terminated strings from p. Every byte looked at, the NUL included, uses one unit
 // of a budget of scan_limit for the whole call; once it is spent p stays where it got to.
 uint16_t skip_strings(uint16_t p, uint16_t n) {
-    uint16_t budget = pc::near_read16(field::scan_limit.offset);
+    uint16_t budget = get(field::scan_limit);
     for (; n != 0; n = uint16_t(n - 1)) {
         for (;;) {
             if (budget == 0) return p;
@@ -27,24 +25,23 @@ uint16_t skip_strings(uint16_t p, uint16_t n) {
 } // namespace
 
 uint16_t find_chapter_title(uint16_t n) {
-    const uint16_t titles = uint16_t(pc::near_read16(field::titles_offset.offset) + load_base);
+    const uint16_t titles = uint16_t(get(field::titles_offset) + load_base);
     return skip_strings(titles, n);
 }
 
 uint16_t find_chapter_line(uint16_t n) {
-    return skip_strings(pc::near_read16(field::chapter_text.offset), n);
+    return skip_strings(get(field::chapter_text), n);
 }
 
 ChapterStart read_chapter_entry(uint16_t c) {
-    const uint16_t entry = uint16_t(pc::near_read16(field::chapter_table_offset.offset) + load_base +
-                                    uint16_t(4 * c));
-    const uint16_t texts = uint16_t(pc::near_read16(field::texts_offset.offset) + load_base);
+    const uint16_t entry = uint16_t(get(field::chapter_table_offset) + load_base + uint16_t(4 * c));
+    const uint16_t texts = uint16_t(get(field::texts_offset) + load_base);
     return {uint16_t(pc::near_read16(entry) + texts), pc::near_read16(uint16_t(entry + 2))};
 }
 
 uint16_t load_chapter_entry(uint16_t c) {
     const ChapterStart start = read_chapter_entry(c);
-    pc::near_write16(field::line_count.offset, start.line_count);
+    set(field::line_count, start.line_count);
     return start.text;
 }
 

@@ -7,13 +7,13 @@
 
 #include "book/book_settings.h"
 #include "book/book_texts.h"
-#include "pc/pc.h"
+#include "book/fields.h"
 
 namespace book {
 
 // The first byte of the reader's fixed-text block (texts:: gives the places inside it).
 inline uint16_t fixed_texts() {
-    return uint16_t(pc::near_read16(field::chapter_table_offset.offset) + 0x0100 - texts::block_size);
+    return uint16_t(get(field::chapter_table_offset) + load_base - texts::block_size);
 }
 
 struct Layout {

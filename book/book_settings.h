@@ -92,6 +92,10 @@ inline constexpr SettingsField book_settings_fields[] = {
     field::print_tries, field::screen_shift,
 };
 
+// The fields that find the document (titles_offset, texts_offset, chapter_table_offset) hold
+// an address minus this, the load offset of the image's first byte.
+inline constexpr uint16_t load_base = 0x0100;
+
 inline constexpr uint16_t book_settings_start = 0x0103;
 inline constexpr uint16_t book_settings_end = 0x03EF; // one past the last byte
 inline constexpr uint16_t book_settings_size = book_settings_end - book_settings_start; // 748
