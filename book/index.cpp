@@ -72,10 +72,12 @@ IndexEntry draw_index_entry(IndexEntry entry) {
 // chapter: the bar colour on the cursor's row, the list colour elsewhere.
 void paint_index_bar() {
     const uint16_t segment = services::text_segment<L>();
-    const uint16_t cursor_row = get(field::index_row);
+    uint16_t rows_to_cursor = get(field::index_row); // 1 on the cursor's row
     uint16_t row_cell = shifted(first_bar_cell);
-    for (uint16_t row = 1; row <= get(field::text_rows); ++row) {
-        const uint8_t attribute = services::colour<L>(row == cursor_row ? 4 : 3);
+    // Counted down, so that a list of 65535 rows ends the loop too.
+    for (uint16_t rows = get(field::text_rows); rows != 0; rows = uint16_t(rows - 1)) {
+        const uint8_t attribute = services::colour<L>(rows_to_cursor == 1 ? 4 : 3);
+        rows_to_cursor = uint16_t(rows_to_cursor - 1);
         uint16_t cell = row_cell;
         for (uint16_t n = get(field::bar_width); n != 0; --n) {
             pc::far_write8(segment, uint16_t(cell + 1), attribute);

@@ -2,6 +2,8 @@
 // scrolling, and what each move draws again.
 #include "tests/book/scenario.h"
 
+#include "book/book_settings.h"
+
 namespace book_test {
 namespace {
 
@@ -124,6 +126,15 @@ TEST_F(BookScenario, EnterOpensTheChapterUnderTheBarAndComesBackToIt) {
     const BookRun back = run_scenario(thirty_chapters, " 0", "PgDn Up Enter Down Enter");
     EXPECT_EQ(back.list_top(), 2);
     EXPECT_EQ(back.bar_row(), 21);
+}
+
+// The bar painting counts the list rows in 16 bits: with text_rows 65535 it still ends, on every
+// pass (the rows run round the page many times over, so what they show is not looked at).
+TEST_F(BookScenario, TheLargestRowCountStillEndsTheBarPainting) {
+    Bytes file = build_book(book_source({3, 3}));
+    patch(file, book::field::text_rows, 0xFFFF);
+    const BookRun run = run_scenario(file, " 0", "Down Down");
+    EXPECT_EQ(run.end, machine::RunEnd::keys_ran_out) << run.pc->fault_message();
 }
 
 } // namespace
