@@ -66,7 +66,8 @@ std::array<uint8_t, 10> parse_colour_table(std::string_view name, std::string_vi
 std::string parse_book_title(std::string_view arg) {
     if (arg.empty()) throw TextError("the book's title is empty");
     const std::string title = utf8_to_cp437(arg, false);
-    if (unfinished_code(title, Markup::marked_text) == '#') throw TextError("a '#' ends the title; write ## for a '#' character");
+    if (unfinished_code(title, Markup::marked_text) == '#')
+        throw TextError("a '#' ends the title; write ## for a '#' character");
     if (title.size() > max_book_title_bytes)
         throw TextError("the title has " + std::to_string(title.size()) + " bytes; its field holds " +
                         std::to_string(max_book_title_bytes));
