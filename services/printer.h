@@ -73,7 +73,9 @@ template <class L> void print_margin() { print_spaces<L>(pc::near_read16(L::left
 // Sends a document line in its paper form and gives back the address past its NUL: control
 // bytes as '_', blank runs as spaces, '#' codes with 'B', 'F' or a digit (upper case only)
 // dropped, a '#' before any other byte dropped alone, every other byte ('~' included) as it
-// is. An 0xE0 right before the NUL sends nothing and the NUL still ends the line.
+// is. "##" sends one '#', as the screen shows it: read as two lone '#', an author's literal
+// '#' would never reach the paper. An 0xE0 right before the NUL sends nothing and the NUL
+// still ends the line.
 template <class L> uint16_t print_marked_text(uint16_t text) {
     for (;;) {
         const uint8_t b = pc::near_read8(text++);
@@ -89,7 +91,12 @@ template <class L> uint16_t print_marked_text(uint16_t text) {
             print_spaces<L>(uint8_t(b - 0xE0));
         } else if (b == '#') {
             const uint8_t c = pc::near_read8(text);
-            if (c == 'B' || c == 'F' || (c >= '0' && c <= '9')) ++text;
+            if (c == '#') {
+                ++text;
+                print_char<L>('#');
+            } else if (c == 'B' || c == 'F' || (c >= '0' && c <= '9')) {
+                ++text;
+            }
         } else {
             print_char<L>(b);
         }

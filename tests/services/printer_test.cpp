@@ -35,8 +35,9 @@ TEST_F(Printer, PaperFormOfALine) {
     } cases[] = {
         {"markup removed, runs and controls replaced",
          "\tA#bc~1f\xE0" "8x\xE5y#B#1z##Bq#F#9\x1A\xE9\x80\0"s,
-         "_Abc~1f" + std::string(8, ' ') + "x" + std::string(5, ' ') + "yzq_\xE9\x80"},
+         "_Abc~1f" + std::string(8, ' ') + "x" + std::string(5, ' ') + "yz#Bq_\xE9\x80"},
         {"empty line", "\0"s, ""},
+        {"a doubled hash is one hash, as on the screen", "C## notes #x##\0"s, "C# notes x#"},
         {"a hash before the NUL", "ab#\0"s, "ab"},
         {"a counted run before the NUL", "ab\xE0\0"s, "ab"},
         {"a counted run of zero", "a\xE0" "0b\0"s, "ab"},
