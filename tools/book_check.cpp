@@ -67,12 +67,39 @@ std::string check_text_fields(const Image& image) {
 
 // The start-up values that the reader's index cursor moves and its print dialog keep in range
 // from then on, and rely on being in range from the start.
+// The views must stay on the 80 x 25 page and the saved screen in its 2,000-cell buffer: a
+// field beyond these bounds makes the reader draw or copy far outside them, and large enough
+// values make every pass take billions of writes.
+std::string check_screen_geometry(const Image& image) {
+    const struct {
+        const SettingsField& field;
+        uint16_t low, high;
+        const char* what;
+    } bounds[] = {
+        {field::text_width, 1, 78, "the cells of a window row inside the frame"},
+        {field::text_rows, 1, 22, "the rows of the index list and the chapter window, 2 to 23"},
+        {field::frame_middle_rows, 1, 22, "the frame's middle rows on a screen of 25"},
+        {field::bar_width, 0, 76, "the bar's cells from column 4"},
+        {field::list_clear_width, 0, 77, "the cells cleared from column 3"},
+        {field::screen_cells, 0, 2000, "the cells of the screen-save buffer"},
+    };
+    for (const auto& b : bounds) {
+        const uint16_t v = image.get(b.field);
+        if (v < b.low || v > b.high)
+            return std::string(b.field.name) + " " + std::to_string(v) + " is outside " + std::to_string(b.low) +
+                   " to " + std::to_string(b.high) + ", " + b.what;
+    }
+    const uint16_t shift = image.get(field::screen_shift);
+    if (shift != 0 && shift != 8)
+        return "screen_shift " + std::to_string(shift) + " is neither 0 nor 8";
+    return {};
+}
+
 std::string check_start_settings(const Image& image, uint16_t count) {
     const auto value = [&](const SettingsField& f) {
         return std::string(f.name) + " " + std::to_string(image.get(f));
     };
     const uint16_t rows = image.get(field::text_rows);
-    if (rows == 0) return "text_rows is 0: the index list and the chapter window need at least 1 row";
     const uint16_t top = image.get(field::index_top);
     const uint16_t row = image.get(field::index_row);
     if (top >= count)
@@ -168,6 +195,7 @@ std::string check_book_file(std::span<const uint8_t> file) {
 
     const uint16_t count = image.get(field::chapter_count);
     if (count == 0) return "the book has no chapters (chapter_count is 0)";
+    if (std::string fault = check_screen_geometry(image); !fault.empty()) return fault;
     if (std::string fault = check_start_settings(image, count); !fault.empty()) return fault;
     const uint32_t document = image.get(field::chapter_table_offset) + base;
     const std::vector<uint8_t> texts = reader_fixed_texts();

@@ -326,7 +326,7 @@ TEST(BookCheck, StartUpSettingsInTheRangesTheReaderKeeps) {
         {"cursor below the list", {{field::index_row, 4}}, "index_row 4 is not a row of the index list"},
         {"cursor past the last chapter", {{field::index_top, 3}, {field::index_row, 3}},
          "index_top 3 and index_row 3 put the index cursor on chapter 6 of 5"},
-        {"no rows", {{field::text_rows, 0}}, "text_rows is 0"},
+        {"no rows", {{field::text_rows, 0}}, "text_rows 0 is outside 1 to 22"},
         {"COM2", {{field::print_port, 3}}, ""},
         {"no such port", {{field::print_port, 4}}, "print_port 4 names no port (0 LPT1 to 3 COM2)"},
         {"all chapters", {{field::print_scope, 1}}, ""},
@@ -342,6 +342,41 @@ TEST(BookCheck, StartUpSettingsInTheRangesTheReaderKeeps) {
             EXPECT_EQ(fault, "") << c.what;
         else
             EXPECT_NE(fault.find(c.message), std::string::npos) << c.what << ": " << fault;
+    }
+}
+
+// The screen geometry of the settings block: the views stay on the 80 x 25 page and the saved
+// screen in its buffer. The shipped values pass (the fixture), and so do the bounds themselves.
+TEST(BookCheck, ScreenGeometryStaysOnThePage) {
+    const Bytes good = machine::make_program_file(build("@title T\n@chapter A\na\n"));
+    const struct {
+        SettingsField field;
+        uint16_t value;
+        const char* message;
+    } cases[] = {
+        {field::text_width, 78, ""},
+        {field::text_width, 79, "text_width 79 is outside 1 to 78"},
+        {field::text_width, 0, "text_width 0 is outside 1 to 78"},
+        {field::text_rows, 22, ""},
+        {field::text_rows, 0xFFFF, "text_rows 65535 is outside 1 to 22"},
+        {field::frame_middle_rows, 0, "frame_middle_rows 0 is outside 1 to 22"},
+        {field::frame_middle_rows, 23, "frame_middle_rows 23 is outside"},
+        {field::bar_width, 76, ""},
+        {field::bar_width, 77, "bar_width 77 is outside 0 to 76"},
+        {field::list_clear_width, 78, "list_clear_width 78 is outside 0 to 77"},
+        {field::screen_cells, 2000, ""},
+        {field::screen_cells, 2001, "screen_cells 2001 is outside 0 to 2000"},
+        {field::screen_shift, 8, ""},
+        {field::screen_shift, 4, "screen_shift 4 is neither 0 nor 8"},
+    };
+    for (const auto& c : cases) {
+        Bytes file = good;
+        set_field(file, c.field, c.value);
+        const std::string fault = tools::check_book_file(file);
+        if (*c.message == 0)
+            EXPECT_EQ(fault, "") << c.field.name << " " << c.value;
+        else
+            EXPECT_NE(fault.find(c.message), std::string::npos) << c.field.name << " " << c.value << ": " << fault;
     }
 }
 
