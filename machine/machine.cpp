@@ -210,12 +210,15 @@ void Machine::end_with_fault(const std::string& message) {
     impl_->fault_message = message;
 }
 
+void Machine::stop() { impl_->end(RunEnd::stopped); }
+
 std::string describe_end(const Machine& machine) {
     switch (machine.run_end()) {
     case RunEnd::running: return "still running";
     case RunEnd::terminated: return "terminated with exit code " + std::to_string(machine.exit_code());
     case RunEnd::keys_ran_out: return "ran out of keys";
     case RunEnd::fault: return "fault: " + machine.fault_message();
+    case RunEnd::stopped: return "stopped at the terminal";
     }
     return {};
 }

@@ -32,6 +32,7 @@ enum class KeyWait {
 // no key now and never will; a program that then idles or blocks ends its run (keys ran out).
 // A blocking wait asks again (the virtual clock moving on by a tick each time) for as long as
 // the source returns true without pushing a key.
+// A source may end the run itself with Machine::stop (the person gave up); it then returns false.
 class KeySource {
 public:
     virtual ~KeySource() = default;
@@ -44,6 +45,7 @@ enum class RunEnd {
     terminated,   // the program ended through DOS (exit code kept)
     keys_ran_out, // the program waited for a key that its key source no longer holds
     fault,        // the program did something the machine cannot go on from (message kept)
+    stopped,      // ended from outside the program: the person at the terminal gave up
 };
 
 // A program file was refused by the loader.
@@ -165,6 +167,8 @@ public:
     const std::string& fault_message() const;
     // Ends the run from outside the program (an engine that met something it cannot run).
     void end_with_fault(const std::string& message);
+    // Ends the run on behalf of the person at the terminal (a key source that was told to quit).
+    void stop();
 
 private:
     struct Impl;

@@ -90,7 +90,7 @@ void Port::send_to_file(const std::string& path) {
     destination_ = std::make_unique<Destination>(fd, -1, "the file " + path);
 }
 
-void Port::send_to_command(const std::string& command_line) {
+void Port::send_to_command(const std::string& command_line, int output_fd, int error_fd) {
     close();
     std::vector<std::string> words;
     size_t at = command_line.find_first_not_of(" \t|");
@@ -110,6 +110,8 @@ void Port::send_to_command(const std::string& command_line) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+    if (output_fd >= 0) posix_spawn_file_actions_adddup2(&actions, output_fd, 1);
+    if (error_fd >= 0) posix_spawn_file_actions_adddup2(&actions, error_fd, 2);
     pid_t pid = -1;
     const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

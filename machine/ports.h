@@ -41,10 +41,12 @@ public:
     // then take bytes normally. set_fault(PortFault::none) takes bytes from now on.
     void set_fault(PortFault fault, int times = -1);
     // Pass taken bytes on: append to a file, or pipe into a command ("|lp -d x": words split
-    // on blanks, started without a shell; the leading '|' is optional). Throws
-    // std::runtime_error naming the file or command when it cannot be opened or started.
+    // on blanks, started without a shell; the leading '|' is optional). The command writes its
+    // standard output and error to the descriptors given, or where this process writes its own
+    // (-1). Throws std::runtime_error naming the file or command when it cannot be opened or
+    // started.
     void send_to_file(const std::string& path);
-    void send_to_command(const std::string& command_line);
+    void send_to_command(const std::string& command_line, int output_fd = -1, int error_fd = -1);
     // The answer to one attempt to send `byte`: the BIOS status byte (AH).
     uint8_t send(uint8_t byte, bool serial);
     // The status a status request reports now, without an attempt.
