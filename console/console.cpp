@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "console/cell_style.h"
 #include "console/key_map.h"
@@ -18,6 +19,33 @@ constexpr auto busy_draw_interval = std::chrono::milliseconds(50);
 constexpr int idle_wait_ms = 20;
 constexpr uint16_t cursor_off_bit = 0x2000; // bit 5 of the start line
 constexpr int pointer_units_per_cell = 8;   // the driver's 640 x 200 grid in text mode
+
+// `text` in lines of at most `width` characters, broken between words where it can be.
+std::vector<std::string> wrap_words(const std::string& text, size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(at, end - at);
+        at = end + 1;
+        while (word.size() > width) { // a word longer than a line is cut
+            if (!line.empty()) lines.push_back(std::move(line));
+            line.clear();
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+        }
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
 
 } // namespace
 
@@ -40,7 +68,7 @@ void Console::close() {
 }
 
 bool Console::supply(machine::Machine&, machine::KeyWait how) {
-    if (closed_) return false;
+    if (closed_ || stopped_) return false;
     switch (how) {
     case machine::KeyWait::poll:
         while (true) {
@@ -48,17 +76,18 @@ bool Console::supply(machine::Machine&, machine::KeyWait how) {
             if (event.kind == TermEvent::Kind::none) break;
             take(event);
         }
-        draw(false);
+        if (!draw(false)) return false;
         break;
     case machine::KeyWait::idle:
-        draw(true);
+        if (!draw(true)) return false;
         for (TermEvent event = terminal_.read(idle_wait_ms); event.kind != TermEvent::Kind::none;
              event = terminal_.read(0))
             take(event);
         break;
     case machine::KeyWait::blocking:
-        draw(true);
-        while (!take(terminal_.read(-1))) draw(true);
+        if (!draw(true)) return false;
+        while (!take(terminal_.read(-1)))
+            if (!draw(true)) return false;
         break;
     }
     return true;
@@ -87,35 +116,41 @@ bool Console::take(const TermEvent& event) {
     return false;
 }
 
-void Console::draw(bool now) {
+bool Console::draw(bool now) {
     const auto time = std::chrono::steady_clock::now();
-    if (!now && shown_valid_ && time - last_draw_ < busy_draw_interval) return;
+    if (!now && shown_valid_ && time - last_draw_ < busy_draw_interval) return true;
     last_draw_ = time;
-    wait_for_room();
+    if (!wait_for_room()) return false;
     draw_page();
+    return true;
 }
 
-// A terminal too small for the page shows why, and the program waits until it is large enough;
-// keys typed meanwhile are dropped.
-void Console::wait_for_room() {
+// A terminal too small for the page shows why, and the program waits until it is large enough.
+// Esc, q and Ctrl-C meanwhile stop the run (the person may have no way to enlarge the window);
+// other keys are dropped. False when the run was stopped.
+bool Console::wait_for_room() {
     while (terminal_.rows() < page_rows || terminal_.columns() < page_columns) {
-        const std::string lines[] = {
+        const std::string message =
             "The terminal is " + std::to_string(terminal_.columns()) + " x " +
-                std::to_string(terminal_.rows()) + " characters.",
-            "This program needs " + std::to_string(page_columns) + " x " +
-                std::to_string(page_rows) + ".",
-            "Make the window larger to go on.",
-        };
+            std::to_string(terminal_.rows()) + " characters; this program needs " +
+            std::to_string(page_columns) + " x " + std::to_string(page_rows) +
+            ". Make the window larger to go on, or press Esc, q or Ctrl-C to quit.";
         terminal_.erase();
         terminal_.cursor(false);
         int row = 0;
-        for (const std::string& line : lines)
-            if (row < terminal_.rows())
-                terminal_.text(row++, 0, line.substr(0, size_t(terminal_.columns())));
+        for (const std::string& line : wrap_words(message, size_t(std::max(terminal_.columns(), 1))))
+            if (row < terminal_.rows()) terminal_.text(row++, 0, line);
         terminal_.flush();
         shown_valid_ = false;
-        terminal_.read(-1);
+        const TermEvent event = terminal_.read(-1);
+        if (event.kind == TermEvent::Kind::key && event.key.named == NamedKey::none && !event.key.alt &&
+            (event.key.ch == 0x1B || event.key.ch == 'q' || event.key.ch == 'Q' || event.key.ch == 0x03)) {
+            stopped_ = true;
+            machine_.stop();
+            return false;
+        }
     }
+    return true;
 }
 
 void Console::draw_page() {

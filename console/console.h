@@ -1,6 +1,8 @@
 // The console: a running machine shown to a person at a terminal. It draws the active text
 // page, turns the person's keys into BIOS keys and the mouse into the mouse driver's pointer,
-// and rings the terminal bell for the machine's bell. It is the machine's key source.
+// and rings the terminal bell for the machine's bell. It is the machine's key source. While the
+// terminal is smaller than the page it asks for room; Esc, q or Ctrl-C then stop the run
+// (machine::RunEnd::stopped).
 #pragma once
 #include <array>
 #include <chrono>
@@ -32,15 +34,16 @@ public:
     void close();
 
 private:
-    void draw(bool now);
+    bool draw(bool now); // false: the person stopped the run
     void draw_page();
-    void wait_for_room();
+    bool wait_for_room();
     bool take(const TermEvent& event); // true when it pushed a key
 
     machine::Machine& machine_;
     ConsoleOptions options_;
     Terminal terminal_;
     bool closed_ = false;
+    bool stopped_ = false; // the person ended the run while the terminal was too small
     std::array<uint8_t, 4000> shown_{}; // the page as the terminal shows it
     bool shown_valid_ = false;          // false: draw every cell next time
     bool shown_mono_ = false;

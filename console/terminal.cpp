@@ -1,4 +1,5 @@
 #include "console/terminal.h"
+#include "console/terminal_type.h"
 
 #include <algorithm>
 #include <clocale>
@@ -151,6 +152,7 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     if (screen != nullptr) throw TerminalError("the terminal is already in use");
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
         throw TerminalError("standard input and output must be a terminal");
+    if (const std::string fault = terminal_type_fault(); !fault.empty()) throw TerminalError(fault);
 
     // The glyphs go out as UTF-8: take the locale from the environment and, when that is not
     // UTF-8, the C locale's UTF-8 form.

@@ -28,7 +28,8 @@ struct TermEvent {
 class Terminal {
 public:
     // Takes over the terminal on standard input and output. Throws TerminalError when they
-    // are not a terminal, when the terminal is unknown, or when another Terminal is open.
+    // are not a terminal, when the terminal's type is unknown or cannot place the cursor, or
+    // when another Terminal is open.
     explicit Terminal(bool mouse);
     ~Terminal();
     Terminal(const Terminal&) = delete;
