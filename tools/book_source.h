@@ -15,33 +15,25 @@
 //
 // Settings stand before the first chapter. "@@" at the start of a line is a literal '@'.
 #pragma once
-#include <array>
 #include <cstdint>
-#include <stdexcept>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tools/source_reading.h"
+
 namespace tools {
 
-// A source the builder refuses: the line it stands on (0: the source as a whole) and why.
-class SourceError : public std::runtime_error {
-public:
-    SourceError(int line, const std::string& reason) : std::runtime_error(reason), line(line) {}
-    int line;
-};
-
-struct BookOptions {
-    std::array<uint8_t, 10> colours{0x16, 0x17, 0x16, 0x17, 0x30, 0x4F, 0x1E, 0x1F, 0x70, 0x74};
-    std::array<uint8_t, 10> mono_colours{0x07, 0x07, 0x07, 0x07, 0x70, 0x0F, 0x0F, 0x0F, 0x70, 0x70};
-    uint16_t screen_shift = 0;
-    bool ask_before_quit = false;
-    bool print_enabled = true;
-    bool hide_line_number = false;
+// The settings of a book: those it shares with the roll, and its own.
+struct BookOptions : ReaderOptions {
     bool hide_chapter_numbers = false;
     bool open_on_index = false;
-    uint16_t page_lines = 60;
 };
+
+// The settings directives that only a book source knows:
+//   @hide_chapter_numbers yes|no  @open_on_index yes|no
+std::span<const SettingDirective<BookOptions>> book_only_setting_directives();
 
 struct BookChapter {
     std::string title;                // CP437, without the leading blank the index row adds
@@ -63,7 +55,7 @@ constexpr size_t max_book_title_bytes = 97;
 constexpr unsigned max_book_title_cells = 77;
 constexpr size_t max_chapter_title_bytes = 61; // the leading blank included
 
-// Reads a UTF-8 book source. Throws SourceError.
+// Reads a UTF-8 book source. Throws SourceError with every fault found.
 BookDescription parse_book_source(std::string_view source);
 
 } // namespace tools

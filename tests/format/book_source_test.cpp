@@ -1,6 +1,8 @@
 // Reading a book source: directives, settings, chapters, and the sources mkbook refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tools/book_source.h"
 
 namespace {
@@ -83,9 +85,9 @@ TEST(BookSource, Refusals) {
         {"@title T\n@title U\n", 2, "given twice (first on line 1)"},
         {"@title T\n@screen_shift 8\n@screen_shift 8\n", 3, "given twice"},
         {"@title T\n@screen_shift 4\n", 2, "0 or 8"},
-        {"@title T\n@colours 16 17 16\n", 2, "ten hexadecimal bytes"},
-        {"@title T\n@colours 16 17 16 17 30 4F 1E 1F 70 7G\n", 2, "ten hexadecimal bytes"},
-        {"@title T\n@mono_colours 100 7 7 7 70 F F F 70 78\n", 2, "ten hexadecimal bytes"},
+        {"@title T\n@colours 16 17 16\n", 2, "ten hexadecimal attribute bytes"},
+        {"@title T\n@colours 16 17 16 17 30 4F 1E 1F 70 7G\n", 2, "ten hexadecimal attribute bytes"},
+        {"@title T\n@mono_colours 100 7 7 7 70 F F F 70 78\n", 2, "ten hexadecimal attribute bytes"},
         {"@title T\n@print_enabled maybe\n", 2, "yes or no"},
         {"@title T\n@page_lines 0\n", 2, "1 to 65535"},
         {"@title T\n@page_lines 65536\n", 2, "1 to 65535"},
@@ -108,9 +110,54 @@ TEST(BookSource, Refusals) {
             parse_book_source(c.source);
             ADD_FAILURE() << "accepted: " << c.source;
         } catch (const tools::SourceError& e) {
-            EXPECT_EQ(e.line, c.line) << c.source << ": " << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            const bool found = std::any_of(e.faults.begin(), e.faults.end(), [&](const tools::SourceFault& f) {
+                return f.line == c.line && f.reason.find(c.reason) != std::string::npos;
+            });
+            EXPECT_TRUE(found) << c.source << "\nfirst fault: line " << e.line << ": " << e.what();
         }
+    }
+}
+
+// Every fault of a source is reported at once, with its line, in the order of the lines; the
+// faults of the source as a whole come last. A fault does not bring others after it: a chapter
+// whose title is refused still holds its lines, a refused line still counts as one.
+TEST(BookSource, EveryFaultWithItsLine) {
+    const std::string source = "@title T#\n"              // 1
+                               "@colours 1 2\n"           // 2
+                               "text\n"                   // 3
+                               "more text\n"              // 4: the same mistake, not said again
+                               "@chapter\n"               // 5
+                               "fine\n"                   // 6
+                               "ends in #\n"              // 7
+                               "@page_lines 50\n"         // 8
+                               "@chapter Only refused\n"  // 9
+                               "\xE2\x98\xBA\n"           // 10
+                               "@chapter Empty\n";        // 11
+    try {
+        parse_book_source(source);
+        FAIL() << "accepted";
+    } catch (const tools::SourceError& e) {
+        std::vector<int> lines;
+        for (const tools::SourceFault& f : e.faults) lines.push_back(f.line);
+        EXPECT_EQ(lines, (std::vector<int>{1, 2, 3, 5, 7, 8, 10, 11})) << e.what();
+        EXPECT_FALSE(e.more);
+        EXPECT_EQ(e.line, 1);
+        EXPECT_NE(e.faults.back().reason.find("no lines"), std::string::npos);
+    }
+    try {
+        parse_book_source("@title T\n@chapter A\nok\n@bogus\n");
+        FAIL() << "accepted";
+    } catch (const tools::SourceError& e) {
+        ASSERT_EQ(e.faults.size(), 1u);
+        EXPECT_EQ(e.faults[0], (tools::SourceFault{4, "unknown directive @bogus (write @@ for a line that begins with '@')"}));
+    }
+    try {
+        parse_book_source(repeat("@bogus\n", 30)); // no @title and no @chapter either, but reading stops first
+        FAIL() << "accepted";
+    } catch (const tools::SourceError& e) {
+        EXPECT_EQ(e.faults.size(), tools::max_source_faults);
+        EXPECT_EQ(e.faults.back().line, int(tools::max_source_faults));
+        EXPECT_TRUE(e.more);
     }
 }
 

@@ -1,10 +1,14 @@
 // The mkbook command and the sample book it builds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "book/book_settings.h"
 #include "tools/book_check.h"
@@ -22,16 +26,12 @@ Bytes read_file(const fs::path& path) {
 
 struct Outcome {
     int status;
-    std::string output;
+    std::string out, err;
 };
 
-Outcome mkbook(const std::string& arguments) {
-    const std::string command = std::string(MKBOOK) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string output;
-    char buffer[256];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-    return {pclose(pipe), output};
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class MkbookCommand : public ::testing::Test {
@@ -43,9 +43,22 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
-    std::string write_source(const std::string& text) {
-        std::ofstream(dir / "book.txt", std::ios::binary) << text;
-        return (dir / "book.txt").string();
+    std::string write_source(const std::string& text, const std::string& name = "book.txt") {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    }
+    // Runs mkbook in the test's folder with `arguments` (for the shell).
+    Outcome mkbook(const std::string& arguments) {
+        const fs::path err_file = dir / "stderr.txt";
+        const std::string command = "cd " + dir.string() + " && " + MKBOOK + " " + arguments + " 2>" + err_file.string();
+        FILE* pipe = popen(command.c_str(), "r");
+        Outcome outcome;
+        char buffer[256];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) outcome.out.append(buffer, n);
+        outcome.status = WEXITSTATUS(pclose(pipe));
+        outcome.err = read_text(err_file);
+        fs::remove(err_file);
+        return outcome;
     }
     size_t files_in_dir() const { return size_t(std::distance(fs::directory_iterator(dir), {})); }
     fs::path dir;
@@ -55,27 +68,84 @@ TEST_F(MkbookCommand, WritesTheBookFile) {
     const std::string text = "@title Small\n@chapter One\nline\n";
     const std::string source = write_source(text);
     const Outcome run = mkbook(source + " -o " + (dir / "small.exe").string());
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
     EXPECT_EQ(read_file(dir / "small.exe"),
               tools::build_book_file(tools::parse_book_source(text)));
     EXPECT_EQ(files_in_dir(), 2u); // the source and the book: no temporary file is left
+
+    // "--" ends the options: a source whose name begins with '-'.
+    write_source(text, "-odd.txt");
+    EXPECT_EQ(mkbook("-o odd.exe -- -odd.txt").status, 0);
+    EXPECT_EQ(read_file(dir / "odd.exe"), read_file(dir / "small.exe"));
 }
 
-TEST_F(MkbookCommand, RefusalNamesTheLineAndWritesNothing) {
-    const std::string source = write_source("@title Small\n@chapter One\nfine\nends in #\n");
-    const Outcome run = mkbook(source + " -o " + (dir / "small.exe").string());
-    EXPECT_NE(run.status, 0);
-    EXPECT_EQ(run.output, source + ":4: a '#' ends the line; write ## for a '#' character\n");
+// Every fault of the source, each with its line, and no output file: also none left over from
+// before.
+TEST_F(MkbookCommand, RefusalNamesEveryFaultWithItsLineAndWritesNothing) {
+    const std::string source = write_source("@title Small\n@chapter One\nfine\nends in #\n@page_lines 5\n");
+    const Outcome run = mkbook("book.txt -o small.exe");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "book.txt:4: a '#' ends the line; write ## for a '#' character\n"
+                       "book.txt:5: @page_lines must stand before the first @chapter\n");
     EXPECT_EQ(files_in_dir(), 1u);
+
+    std::string many = "@title T\n@chapter A\n";
+    for (int i = 0; i < 25; ++i) many += "#\n";
+    write_source(many);
+    const Outcome stopped = mkbook("book.txt -o small.exe");
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_NE(stopped.err.find("book.txt:22: a '#' ends the line"), std::string::npos) << stopped.err;
+    EXPECT_EQ(stopped.err.find("book.txt:23:"), std::string::npos) << stopped.err;
+    EXPECT_NE(stopped.err.find("book.txt: reading stopped after 20 faults"), std::string::npos) << stopped.err;
 }
 
-TEST_F(MkbookCommand, UsageAndUnreadableSource) {
-    EXPECT_NE(mkbook("").status, 0);
-    EXPECT_NE(mkbook(write_source("@title T\n@chapter A\nx\n")).output.find("usage"), std::string::npos);
-    const Outcome run = mkbook((dir / "missing.txt").string() + " -o " + (dir / "out.exe").string());
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.output.find("cannot read"), std::string::npos) << run.output;
+TEST_F(MkbookCommand, CommandLinesItRefuses) {
+    const std::string text = "@title T\n@chapter A\nx\n";
+    write_source(text);
+    fs::create_directories(dir / "folder");
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"", 2, "mkbook: no SOURCE given\nTry 'mkbook --help'.\n"},
+             {"book.txt", 2, "no output file given (-o FILE.EXE)"},
+             {"book.txt -o", 2, "-o needs the path"},
+             {"-x book.txt -o out.exe", 2, "unknown option -x"},
+             {"book.txt other.txt -o out.exe", 2, "one SOURCE only, not also 'other.txt'"},
+             {"book.txt -o book.txt", 2, "the output file book.txt is the source itself"},
+             {"book.txt -o ./folder/../book.txt", 2, "is the source itself"},
+             {"book.txt -o folder", 2, "the output folder is a directory"},
+             {"missing.txt -o out.exe", 1, "mkbook: missing.txt cannot be opened: No such file or directory\n"},
+             {"folder -o out.exe", 1, "mkbook: folder is a directory, not a file\n"},
+             {"book.txt -o no/out.exe", 1, "mkbook: cannot write no/out.exe: No such file or directory\n"},
+         }) {
+        SCOPED_TRACE(c.arguments);
+        const Outcome run = mkbook(c.arguments);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(read_text(dir / "book.txt"), text);
+        EXPECT_FALSE(fs::exists(dir / "out.exe"));
+        EXPECT_EQ(files_in_dir(), 2u); // the source and the folder
+    }
+}
+
+TEST_F(MkbookCommand, HelpGoesToStandardOutputInEightyColumns) {
+    for (const char* option : {"--help", "-h", "book.txt -o out.exe --help"}) {
+        SCOPED_TRACE(option);
+        const Outcome run = mkbook(option);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind("Usage: mkbook SOURCE -o FILE.EXE\n", 0), 0u) << run.out;
+        std::istringstream lines(run.out);
+        for (std::string line; std::getline(lines, line);) {
+            const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; });
+            EXPECT_LE(columns, 79) << line;
+        }
+    }
     EXPECT_FALSE(fs::exists(dir / "out.exe"));
 }
 

@@ -1,0 +1,43 @@
+// The command line that every builder shares:
+//
+//   NAME SOURCE -o FILE.EXE
+//
+// -h or --help prints the usage on standard output. "--" ends the options (for a SOURCE that
+// begins with '-'). The source is read whole, built, and the output written atomically: a path
+// holds either its old content or the whole new file, never a part. A source that is refused
+// is reported with every fault found, one line each ("SOURCE:LINE: reason"), and nothing is
+// written.
+#pragma once
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tools {
+
+// Exit statuses of a builder.
+namespace builder_status {
+inline constexpr int written = 0;
+inline constexpr int refused = 1; // the source was refused, or a file could not be read or written
+inline constexpr int usage = 2;   // a bad command line
+} // namespace builder_status
+
+// A builder: its name, its usage text and how it turns a source into an output file.
+struct Builder {
+    std::string_view name;  // "mkbook": in messages
+    std::string_view usage; // the --help text, lines of at most 79 columns
+    // The output file's bytes from the source's text. Throws SourceError (the faults of the
+    // source) or std::runtime_error (anything else that stops the build).
+    std::vector<uint8_t> (*build)(std::string_view source);
+};
+
+// A source larger than this is refused unread: no publication's source comes near it.
+constexpr size_t max_source_size = 16 << 20;
+
+// The whole program: parses args (without the program name), builds, writes the usage to out
+// and messages to err, and gives back the exit status.
+int run_builder(const Builder& builder, const std::vector<std::string>& args, std::ostream& out,
+                std::ostream& err);
+
+} // namespace tools
