@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "players/book_player.h"
+#include "players/programs.h"
 
 namespace book_test {
 
@@ -38,7 +38,7 @@ protected:
     int run(const std::vector<std::string>& args) {
         out.str("");
         err.str("");
-        return players::run_book_player(args, out, err);
+        return players::run_player(players::book_program(), args, out, err);
     }
 
     std::filesystem::path dir;

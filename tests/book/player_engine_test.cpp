@@ -45,7 +45,7 @@ TEST_F(PlayerEngine, AFaultOfTheFilesCodeEndsTheRunWithItsStatus) {
         const std::string path = write("spoilt.exe", spoilt);
         EXPECT_EQ(run({"--keys", "Esc", path}), 0) << c.what;
         EXPECT_EQ(run({"--engine", "x86", "--keys", "Esc", path}), players::status::fault) << c.what;
-        EXPECT_NE(err.str().find("the book's code failed on the x86 engine"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find("the file's code failed on the x86 engine"), std::string::npos) << err.str();
         EXPECT_NE(err.str().find(c.message), std::string::npos) << c.what << ": " << err.str();
     }
 }

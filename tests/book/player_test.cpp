@@ -52,10 +52,10 @@ TEST_F(Player, RefusesFilesItCannotRun) {
     };
     for (const Case& c : std::vector<Case>{
              {(dir / "missing.exe").string(), status::unreadable, "cannot be opened: No such file"},
-             {dir.string(), status::unreadable, "cannot be read"},
-             {write("text.exe", Bytes{'h', 'e', 'l', 'l', 'o'}), status::not_a_book, "is not a book file"},
-             {write("empty.exe", {}), status::not_a_book, "is not a book file"},
-             {write("no_chapters.exe", no_lines), status::not_a_book, "no chapters"},
+             {dir.string(), status::unreadable, "is a directory"},
+             {write("text.exe", Bytes{'h', 'e', 'l', 'l', 'o'}), status::wrong_file, "is not a book file"},
+             {write("empty.exe", {}), status::wrong_file, "is not a book file"},
+             {write("no_chapters.exe", no_lines), status::wrong_file, "no chapters"},
          }) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(run({"--keys", "Esc", c.path}), c.status);

@@ -22,7 +22,7 @@ TEST(RealModeReader, TheStackStaysWithinTheRoomTheBuilderKeeps) {
     machine::KeyScript keys("Down P C Enter R Esc Y");
     pc.set_key_source(&keys);
 
-    ASSERT_EQ(players::run_book(pc, players::Engine::x86), machine::RunEnd::terminated) << pc.fault_message();
+    ASSERT_EQ(players::run_program(pc, players::book_program(), players::Engine::x86), machine::RunEnd::terminated) << pc.fault_message();
     EXPECT_FALSE(pc.port(machine::PortId::lpt1).bytes().empty());
     uint32_t lowest = image_end;
     while (lowest < 0x10000 && pc.read8(segment, uint16_t(lowest)) == untouched) ++lowest;

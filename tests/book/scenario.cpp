@@ -73,7 +73,7 @@ BookRun run_on(players::Engine engine, const Bytes& file, const RunSetup& setup)
     run.script = std::make_unique<machine::KeyScript>(setup.keys);
     run.pc->set_key_source(run.script.get());
     if (setup.prepare) setup.prepare(*run.pc);
-    run.end = players::run_book(*run.pc, engine);
+    run.end = players::run_program(*run.pc, players::book_program(), engine);
     return run;
 }
 

@@ -14,7 +14,7 @@
 
 #include "machine/key_script.h"
 #include "machine/machine.h"
-#include "players/book_engine.h"
+#include "players/programs.h"
 #include "services/settings_field.h"
 
 namespace book_test {

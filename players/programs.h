@@ -1,0 +1,9 @@
+// The player programs, each described by its front end for the player core (players/player.h).
+#pragma once
+#include "players/player.h"
+
+namespace players {
+
+const Program& book_program(); // book [OPTIONS] [FILE] [ARGUMENT...]
+
+} // namespace players

@@ -1,0 +1,182 @@
+// The players' run: the file read and checked, the simulated PC set up with its ports and its
+// key source (a person at the terminal or a key script), the run on an engine, and what the
+// run's end means for the exit status.
+#include "players/player.h"
+
+#include <memory>
+
+#include "machine/key_script.h"
+#include "machine/x86_engine.h"
+#include "pc/host/native_run.h"
+#include "players/held_output.h"
+#include "tools/input_file.h"
+#include "tools/output_file.h"
+
+namespace players {
+namespace {
+
+constexpr size_t max_file_size = 1 << 20; // far beyond any program file of one segment
+
+const char* const port_names[4] = {"LPT1", "LPT2", "COM1", "COM2"};
+
+// Print commands' standard output and error, held while the terminal shows the program.
+struct CommandOutput {
+    HeldOutput output, error;
+};
+
+void set_up_port(machine::Port& port, const std::string& dest, const CommandOutput* held) {
+    if (dest.empty() || dest == ":timeout")
+        port.set_fault(machine::PortFault::timeout);
+    else if (dest == ":ioerror")
+        port.set_fault(machine::PortFault::io_error);
+    else if (dest[0] == '|')
+        port.send_to_command(dest.substr(1), held ? held->output.fd() : -1, held ? held->error.fd() : -1);
+    else
+        port.send_to_file(dest);
+}
+
+// The file the player was given, read and checked; empty when it was refused (`status` says
+// why).
+std::vector<uint8_t> read_program_file(const Program& program, const std::string& path, std::ostream& err,
+                                       int& status) {
+    const std::string name(program.name);
+    std::vector<uint8_t> file;
+    try {
+        file = tools::read_input_file(path, max_file_size);
+    } catch (const tools::InputError& e) {
+        err << name << ": " << path << " " << e.what() << "\n";
+        status = status::unreadable;
+        return {};
+    }
+    const std::string fault = program.kind->check(file);
+    if (fault.empty()) return file;
+    if (const FileKind* other = other_kind_of(file, *program.kind))
+        err << name << ": " << path << " is a " << other->name << ", not a " << program.kind->name
+            << "; run it with " << other->program << "\n";
+    else
+        err << name << ": " << path << " is not a " << program.kind->name << " that " << name
+            << " can run: " << fault << "\n";
+    status = status::wrong_file;
+    return {};
+}
+
+} // namespace
+
+machine::RunEnd run_program(machine::Machine& machine, const Program& program, Engine engine) {
+    if (engine == Engine::x86) return machine::run_x86(machine);
+    return pc::host::run_native(machine, program.native_entry);
+}
+
+int run_player(const Program& program, const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& err) {
+    const std::string name(program.name);
+    PlayerOptions options;
+    std::unique_ptr<machine::KeyScript> script;
+    try {
+        options = parse_player_options(program, args);
+        if (options.keys) script = std::make_unique<machine::KeyScript>(*options.keys);
+    } catch (const std::exception& e) { // UsageError, and an unknown key name
+        err << name << ": " << e.what() << "\nTry '" << name << " --help'.\n";
+        return status::usage;
+    }
+    if (options.help) {
+        out << usage_text(program);
+        return 0;
+    }
+
+    const std::string path = options.file.empty() ? std::string(program.bundled_file) : options.file;
+    int refused = 0;
+    const std::vector<uint8_t> file = read_program_file(program, path, err, refused);
+    if (refused) return refused;
+
+    options.machine.virtual_clock = script != nullptr; // a person reads in real time
+    machine::Machine pc(options.machine);
+    try {
+        pc.load(file, options.command_tail);
+    } catch (const machine::LoadError& e) {
+        err << name << ": " << path << " is not a " << program.kind->name << " that " << name
+            << " can run: " << e.what() << "\n";
+        return status::wrong_file;
+    }
+    // While the terminal shows the program, what a print command says would land on its screen.
+    std::unique_ptr<CommandOutput> held;
+    for (const std::string& dest : options.ports)
+        if (!script && !held && dest.starts_with('|')) held = std::make_unique<CommandOutput>();
+    try {
+        for (int p = 0; p < 4; ++p) set_up_port(pc.port(machine::PortId(p)), options.ports[p], held.get());
+    } catch (const std::exception& e) {
+        err << name << ": " << e.what() << "\n";
+        return status::output_failed;
+    }
+    // Without a key script a person uses the program at the terminal.
+    std::unique_ptr<console::Console> terminal;
+    if (script) {
+        pc.set_key_source(script.get());
+    } else {
+        options.console.keep_last_screen = program.keep_last_screen;
+        try {
+            terminal = std::make_unique<console::Console>(pc, options.console);
+        } catch (const console::TerminalError& e) {
+            err << name << ": no terminal to run in: " << e.what()
+                << "; give the keys with --keys \"KEY ...\" instead\n";
+            return status::needs_terminal;
+        }
+    }
+
+    machine::RunEnd end = machine::RunEnd::fault;
+    std::string engine_error;
+    try {
+        end = run_program(pc, program, options.engine);
+    } catch (const std::exception& e) { // the engine could not start
+        engine_error = e.what();
+    }
+    if (terminal) terminal->close(); // the terminal is back before anything is said on it
+    if (!engine_error.empty()) {
+        err << name << ": " << engine_error << "\n";
+        return status::fault;
+    }
+
+    int result = status::fault;
+    std::string end_message;
+    switch (end) {
+    case machine::RunEnd::terminated: result = pc.exit_code(); break;
+    case machine::RunEnd::keys_ran_out: result = status::keys_ran_out; break;
+    case machine::RunEnd::stopped:
+        end_message = "ended while the terminal was smaller than the 80 x 25 characters it needs";
+        result = status::terminal_too_small;
+        break;
+    case machine::RunEnd::fault:
+    case machine::RunEnd::running:
+        end_message = (options.engine == Engine::x86 ? "the file's code failed on the x86 engine: "
+                                                     : "the run ended in a fault: ") +
+                      pc.fault_message();
+        break;
+    }
+    for (int p = 0; p < 4; ++p) pc.port(machine::PortId(p)).close(); // print commands end
+    if (held) {
+        out << held->output.text();
+        out.flush();
+        err << held->error.text();
+    }
+    if (!end_message.empty()) err << name << ": " << end_message << "\n";
+    for (int p = 0; p < 4; ++p) {
+        const machine::Port& port = pc.port(machine::PortId(p));
+        if (!port.destination_error().empty()) {
+            err << name << ": " << port_names[p] << ": " << port.destination_error() << "\n";
+            result = status::output_failed;
+        }
+    }
+    if (options.screen) out << pc.screen_text();
+    if (options.dump) {
+        const auto page = pc.text_page();
+        try {
+            tools::write_file_atomically(*options.dump, page);
+        } catch (const std::exception& e) {
+            err << name << ": " << e.what() << "\n";
+            result = status::output_failed;
+        }
+    }
+    return result;
+}
+
+} // namespace players
