@@ -1,5 +1,6 @@
 # make run   builds everything and opens the bundled sample book in the terminal
 # make test  builds everything and runs every test
+# Both print the build and the tests briefly: warnings, errors, failures in full, a summary.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -13,13 +14,13 @@ configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j $(JOBS)
+	@bash scripts/quiet-build.sh $(BUILD) $(JOBS)
 
 run: build
 	@$(BUILD)/players/book
 
 test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@bash scripts/test-summary.sh $(BUILD) -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

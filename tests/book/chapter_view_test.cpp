@@ -85,7 +85,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, Scrolling, ::testing::Values(
     ScrollCase{" 2", "PgDn Up", 18, true, true},
     ScrollCase{" 5", "PgDn PgDn", 45, true, true}, // 935 lines
     ScrollCase{" 5", "End", 914, true, false},
-    ScrollCase{" 5", "End End Up", 913, true, true}));
+    ScrollCase{" 5", "End End Up", 913, true, true}),
+    [](const auto& info) {
+        const std::string tail = info.param.tail;
+        return "chapter" + (tail.empty() ? "1" : tail.substr(1)) + "_" + keys_name(info.param.keys);
+    });
 
 TEST_F(BookScenario, TheLastPageShowsTheChaptersLastLines) {
     const BookRun run = run_scenario(book, " 5", "End");

@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(ThirtyChapters, IndexMoves, ::testing::Values(
     MoveCase{"End PgUp", 8, 1},
     MoveCase{"End Home", 1, 1},
     MoveCase{"End Up Up", 9, 20},
-    MoveCase{"PgDn PgDn PgDn", 9, 22}));
+    MoveCase{"PgDn PgDn PgDn", 9, 22}),
+    [](const auto& info) { return keys_name(info.param.keys); });
 
 TEST_F(BookScenario, PageKeysInAShortList) {
     const Bytes four = build_book(book_source({3, 3, 3, 3}));

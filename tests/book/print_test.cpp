@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, DialogKeyCases, ::testing::Values(
     DialogKeys{"- KP- _", "this", "LPT1", "yes", "    0", 3}, // the margin stays at 0, with the bell
     DialogKeys{"KP+ KP+ KP+ KP+ KP+ KP+ KP+ KP+ KP+", "this", "LPT1", "yes", "   10", 9},
     DialogKeys{"KP+ KP+ KP+ KP+ KP+ KP+ KP+ KP+ KP+ KP-", "this", "LPT1", "yes", "    9", 10},
-    DialogKeys{"Tab Space X Down F1", "this", "LPT1", "yes", "    1", 0}));
+    DialogKeys{"Tab Space X Down F1", "this", "LPT1", "yes", "    1", 0}),
+    [](const auto& info) { return keys_name(info.param.keys); });
 
 TEST_F(BookScenario, TheMarginFieldHoldsFiveDigits) {
     Bytes file = four_chapters;

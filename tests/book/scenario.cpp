@@ -1,5 +1,7 @@
 #include "tests/book/scenario.h"
 
+#include <cctype>
+
 #include "machine/cp437.h"
 #include "tests/engine/run_outcome.h"
 #include "tools/book_image.h"
@@ -33,6 +35,24 @@ std::string repeat(const std::string& key, int times) {
     std::string keys;
     for (int i = 0; i < times; ++i) keys += (i ? " " : "") + key;
     return keys;
+}
+
+std::string keys_name(const std::string& keys) {
+    if (keys.empty()) return "no_keys";
+    std::string name;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const char c = keys[i];
+        const bool joins = c == '-' && i + 1 < keys.size() && std::isalnum(uint8_t(keys[i + 1]));
+        if (std::isalnum(uint8_t(c))) name += c;
+        else if (c == ' ') name += '_';
+        else if (joins) continue;
+        else if (c == '+') name += "plus";
+        else if (c == '-') name += "minus";
+        else if (c == '=') name += "equals";
+        else if (c == '_') name += "underscore";
+        else name += "x" + std::to_string(uint8_t(c));
+    }
+    return name;
 }
 
 std::string BookRun::text(int row, int column, int cells) const {

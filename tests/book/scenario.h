@@ -77,4 +77,8 @@ protected:
 // Key names repeated: repeat("Down", 3) is "Down Down Down".
 std::string repeat(const std::string& key, int times);
 
+// Key names as a test case's name: "Down Down" is "Down_Down", "Alt-C" "AltC", "KP+" "KPplus",
+// "= -" "equals_minus"; no keys is "no_keys".
+std::string keys_name(const std::string& keys);
+
 } // namespace book_test

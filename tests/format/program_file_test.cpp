@@ -39,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{1023, 511, 2, 60, 0x1000 - 60}, HeaderCase{1024, 0, 2, 60, 0x1000 - 60},
         HeaderCase{1025, 1, 3, 61, 0x1000 - 61}, HeaderCase{64 + 4095, 4159 % 512, 9, 256, 0x0F00},
         HeaderCase{64 + 4096, 4160 % 512, 9, 256, 0x0F00},
-        HeaderCase{64 + 4097, 4161 % 512, 9, 257, 0x0EFF}));
+        HeaderCase{64 + 4097, 4161 % 512, 9, 257, 0x0EFF}),
+    [](const auto& info) { return "file_of_" + std::to_string(info.param.file_size) + "_bytes"; });
 
 TEST(ProgramHeader, MendedMinimumOfTheLargestShippedBook) {
     EXPECT_EQ(machine::program_minimum(56564), 0x031A);
