@@ -126,8 +126,7 @@ PlayerOptions parse_player_options(const Program& program, const std::vector<std
         if (options.file.empty()) throw UsageError("FILE is empty");
     }
     if (i < args.size() && !program.takes_arguments)
-        throw UsageError(std::string(program.name) + " takes no ARGUMENT after FILE, not '" + args[i] +
-                         "' (options stand before FILE)");
+        throw UsageError("no ARGUMENT may follow FILE, not '" + args[i] + "' (options stand before FILE)");
     for (; i < args.size(); ++i) options.command_tail += " " + args[i];
     if (options.command_tail.size() > max_command_tail)
         throw UsageError("the arguments make a command tail of " + std::to_string(options.command_tail.size()) +

@@ -1,12 +1,16 @@
 // The console in a real terminal (a tmux pane): keys typed there reach the program as BIOS
-// keys, the page shows with its glyphs, a small terminal is asked to grow, and the terminal is
-// given back as it was found however the program ends.
+// keys, the page shows with its glyphs, a small terminal is asked to grow (or left with Esc),
+// a terminal that cannot show the page is refused, and the terminal is given back as it was
+// found however the program ends.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "tmux_pane.h"
@@ -153,13 +157,84 @@ TEST(ConsoleInTerminal, TheLastScreenCanStayAfterTheRun) {
 TEST(ConsoleInTerminal, ASmallTerminalIsAskedToGrowAndTheProgramWaits) {
     TmuxPane pane(script(demo), 60, 20);
     pane.send_keys("Enter");
-    ASSERT_TRUE(pane.wait_for("The terminal is 60 x 20")) << pane.screen();
+    ASSERT_TRUE(pane.wait_for("The terminal is 60 x 20 characters; this program needs 80 x")) << pane.screen();
+    EXPECT_TRUE(pane.wait_for("Make the window larger to go on, or press Esc, q or")) << pane.screen();
     pane.send_keys("x");
     pane.resize(80, 25);
     ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
     EXPECT_EQ(pane.screen().find("key "), std::string::npos) << "a key typed while waiting got through";
     pane.send_keys("Escape");
     EXPECT_TRUE(pane.wait_for(kept)) << pane.screen();
+}
+
+// In a terminal of 80 x 24, a common default, the person who cannot enlarge it ends the player
+// with Esc, q or Ctrl-C, and the terminal is given back.
+TEST(ConsoleInTerminal, ATerminalTooSmallIsLeftWithEscQOrCtrlC) {
+    for (const char* key : {"Escape", "q", "C-c"}) {
+        TmuxPane pane(script(book), 80, 24);
+        pane.send_keys("Enter");
+        ASSERT_TRUE(pane.wait_for("or press Esc, q or Ctrl-C to quit.")) << key << "\n" << pane.screen();
+        EXPECT_TRUE(pane.wait_for("The terminal is 80 x 24 characters; this program needs 80 x 25.")) << pane.screen();
+        pane.send_keys(key);
+        ASSERT_TRUE(pane.wait_for(kept)) << key << "\n" << pane.screen();
+        const std::string after = pane.screen();
+        EXPECT_NE(after.find("before the run\nbook: ended while the terminal was smaller than the 80 x 25 "
+                             "characters it needs\nended 75\n" + kept),
+                  std::string::npos)
+            << key << "\n" << after;
+        EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+    }
+}
+
+// A terminal type that cannot place the cursor, or that this system does not know, is refused
+// before anything is drawn, as a missing terminal is.
+TEST(ConsoleInTerminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
+    const struct {
+        const char* term;
+        const char* message;
+    } cases[] = {
+        {"dumb", "book: no terminal to run in: the terminal type 'dumb' (TERM) cannot place the cursor; "
+                 "give the keys with --keys \"KEY ...\" instead\n"},
+        {"no-such-terminal", "the terminal type 'no-such-terminal' (TERM) is unknown"},
+    };
+    for (const auto& c : cases) {
+        TmuxPane pane(script("env TERM=" + std::string(c.term) + " " + book), 200, 25);
+        pane.send_keys("Enter");
+        ASSERT_TRUE(pane.wait_for(kept)) << c.term << "\n" << pane.screen();
+        const std::string after = pane.screen();
+        EXPECT_NE(after.find(c.message), std::string::npos) << after;
+        EXPECT_NE(after.find("ended 69\n"), std::string::npos) << after;
+        EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+    }
+}
+
+// What a print command says (a request id, a warning) waits until the book has given the
+// terminal back, instead of landing on the book's screen.
+TEST(ConsoleInTerminal, APrintCommandsOutputComesAfterTheBook) {
+    const std::string command = ::testing::TempDir() + "console_test_print_" + std::to_string(getpid());
+    std::ofstream(command) << "#!/bin/sh\necho 'request id is office-42'\necho 'a warning' >&2\n"
+                              "cat >/dev/null\necho 'printed'\n";
+    std::filesystem::permissions(command, std::filesystem::perms::owner_all);
+    TmuxPane pane(script(std::string(BOOK_PLAYER) + " --lpt1 \"|" + command + "\" " + SAMPLE_BOOK));
+    pane.send_keys("Enter");
+    ASSERT_TRUE(pane.wait_for("Chapter 1 ┐")) << pane.screen();
+    pane.send_keys("P");
+    ASSERT_TRUE(pane.wait_for("PRINTOUT")) << pane.screen();
+    pane.send_keys("Enter");
+    // The book's screen stays whole while the command runs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string during = pane.screen();
+    EXPECT_EQ(during.rfind("┌─A Guide to Book Publications", 0), 0u) << during;
+    EXPECT_EQ(during.find("request id"), std::string::npos) << during;
+    EXPECT_EQ(during.find("a warning"), std::string::npos) << during;
+    pane.send_keys("Escape");
+    ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
+    const std::string after = pane.screen();
+    EXPECT_NE(after.find("before the run\nrequest id is office-42\nprinted\na warning\nended 0\n"),
+              std::string::npos)
+        << after;
+    EXPECT_EQ(after.find("A Guide"), std::string::npos) << after;
+    std::remove(command.c_str());
 }
 
 // The book player reads the sample book at the terminal; Esc and SIGTERM give the terminal back.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -104,6 +107,22 @@ TEST_F(PortDestinations, ACommandReadsTheBytesWithoutAShell) {
     port.close();
     EXPECT_EQ(read(path), "page\f"); // the name reached dd as written, unexpanded
     EXPECT_EQ(port.destination_error(), "");
+}
+
+// The command's standard output and error go to the descriptors given (a player holds them
+// while the terminal shows a publication).
+TEST_F(PortDestinations, ACommandsOutputAndErrorGoWhereTheyAreSent) {
+    const auto out_path = dir / "out.txt", err_path = dir / "err.txt";
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    Port port;
+    port.send_to_command("dd", out, err); // the bytes on its output, its count on its error
+    ::close(out);
+    ::close(err);
+    for (char b : std::string("page\f")) port.send(uint8_t(b), false);
+    port.close();
+    EXPECT_EQ(read(out_path), "page\f");
+    EXPECT_NE(read(err_path).find("records out"), std::string::npos) << read(err_path);
 }
 
 TEST_F(PortDestinations, ACommandThatStopsReadingDoesNotEndThisProcess) {
