@@ -22,7 +22,7 @@ struct BuilderArgs {
     bool help = false;
 };
 
-BuilderArgs parse_args(const std::vector<std::string>& args) {
+BuilderArgs parse_args(const std::vector<std::string>& args, const std::string& source_name) {
     BuilderArgs parsed;
     bool options_ended = false;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -41,11 +41,12 @@ BuilderArgs parse_args(const std::vector<std::string>& args) {
         } else if (parsed.source.empty() && !arg.empty()) {
             parsed.source = arg;
         } else {
-            throw UsageError(arg.empty() ? "an empty SOURCE" : "one SOURCE only, not also '" + arg + "'");
+            throw UsageError(arg.empty() ? "an empty " + source_name
+                                         : "one " + source_name + " only, not also '" + arg + "'");
         }
     }
     if (parsed.help) return parsed;
-    if (parsed.source.empty()) throw UsageError("no SOURCE given");
+    if (parsed.source.empty()) throw UsageError("no " + source_name + " given");
     if (parsed.output.empty()) throw UsageError("no output file given (-o FILE.EXE)");
     return parsed;
 }
@@ -80,7 +81,7 @@ int run_builder(const Builder& builder, const std::vector<std::string>& args, st
     const std::string name(builder.name);
     BuilderArgs parsed;
     try {
-        parsed = parse_args(args);
+        parsed = parse_args(args, std::string(builder.source_name));
         if (!parsed.help && same_file(parsed.source, parsed.output))
             throw UsageError("the output file " + parsed.output + " is the source itself");
         if (!parsed.help && is_directory(parsed.output))

@@ -2,8 +2,8 @@
 //
 //   NAME SOURCE -o FILE.EXE
 //
-// -h or --help prints the usage on standard output. "--" ends the options (for a SOURCE that
-// begins with '-'). The source is read whole, built, and the output written atomically: a path
+// -h or --help prints the usage on standard output; options may stand before or after SOURCE,
+// and "--" ends them (for a SOURCE that begins with '-'). The source is read whole, built, and the output written atomically: a path
 // holds either its old content or the whole new file, never a part. A source that is refused
 // is reported with every fault found, one line each ("SOURCE:LINE: reason"), and nothing is
 // written.
@@ -30,6 +30,7 @@ struct Builder {
     // The output file's bytes from the source's text. Throws SourceError (the faults of the
     // source) or std::runtime_error (anything else that stops the build).
     std::vector<uint8_t> (*build)(std::string_view source);
+    std::string_view source_name = "SOURCE"; // what the usage calls the input ("SCRIPT")
 };
 
 // A source larger than this is refused unread: no publication's source comes near it.

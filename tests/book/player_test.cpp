@@ -119,5 +119,13 @@ TEST_F(Player, PortDestinations) {
     EXPECT_NE(err.str().find("lpt2.txt"), std::string::npos) << err.str();
 }
 
+// What a DOS printer gets: code page 437 bytes, not UTF-8, with CR LF line ends.
+TEST_F(Player, ThePrintoutIsInThePcsCharacterSet) {
+    const std::string path = write("accents.exe", build_book("@title T\n@chapter A\ncaf\xC3\xA9 \xE2\x94\x82 \xE2\x94\x80\n"));
+    const std::string printed = (dir / "printed.txt").string();
+    EXPECT_EQ(run({"--lpt1", printed, "--keys", "P Enter", path}), status::keys_ran_out);
+    EXPECT_NE(read(printed).find(" caf\x82 \xB3 \xC4\r\n"), std::string::npos) << read(printed);
+}
+
 } // namespace
 } // namespace book_test
