@@ -2,6 +2,8 @@
 // in lines of at most 79 columns (an 80-column terminal shows them without wrapping).
 #include "players/player.h"
 
+#include <algorithm>
+
 namespace players {
 namespace {
 

@@ -4,9 +4,9 @@
 # LastTest.log; a failing test can be run again by its name:
 #   ctest --test-dir BUILD_DIR -R 'Suite.Name' --output-on-failure
 #   scripts/test-summary.sh BUILD_DIR [CTEST_ARGUMENT...]
-set -euo pipefail
+set -uo pipefail
 build=$1
 shift
 ctest --test-dir "$build" --output-on-failure "$@" 2>&1 |
-  grep --line-buffered -v -E '^Internal ctest changing into directory|^Test project |^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$' || true
+  grep --line-buffered -v -E '^Internal ctest changing into directory|^Test project |^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$'
 exit "${PIPESTATUS[0]}"
