@@ -35,6 +35,15 @@ void set_up_port(machine::Port& port, const std::string& dest, const CommandOutp
         port.send_to_file(dest);
 }
 
+// Ends the print commands and shows what they said while it was held.
+void close_ports(machine::Machine& pc, const CommandOutput* held, std::ostream& out, std::ostream& err) {
+    for (int p = 0; p < 4; ++p) pc.port(machine::PortId(p)).close();
+    if (!held) return;
+    out << held->output.text();
+    out.flush();
+    err << held->error.text();
+}
+
 // The file the player was given, read and checked; empty when it was refused (`status` says
 // why).
 std::vector<uint8_t> read_program_file(const Program& program, const std::string& path, std::ostream& err,
@@ -117,6 +126,7 @@ int run_player(const Program& program, const std::vector<std::string>& args, std
         try {
             terminal = std::make_unique<console::Console>(pc, options.console);
         } catch (const console::TerminalError& e) {
+            close_ports(pc, held.get(), out, err);
             err << name << ": no terminal to run in: " << e.what()
                 << "; give the keys with --keys \"KEY ...\" instead\n";
             return status::needs_terminal;
@@ -132,6 +142,7 @@ int run_player(const Program& program, const std::vector<std::string>& args, std
     }
     if (terminal) terminal->close(); // the terminal is back before anything is said on it
     if (!engine_error.empty()) {
+        close_ports(pc, held.get(), out, err);
         err << name << ": " << engine_error << "\n";
         return status::fault;
     }
@@ -152,12 +163,7 @@ int run_player(const Program& program, const std::vector<std::string>& args, std
                       pc.fault_message();
         break;
     }
-    for (int p = 0; p < 4; ++p) pc.port(machine::PortId(p)).close(); // print commands end
-    if (held) {
-        out << held->output.text();
-        out.flush();
-        err << held->error.text();
-    }
+    close_ports(pc, held.get(), out, err);
     if (!end_message.empty()) err << name << ": " << end_message << "\n";
     for (int p = 0; p < 4; ++p) {
         const machine::Port& port = pc.port(machine::PortId(p));
