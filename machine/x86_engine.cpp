@@ -2,9 +2,13 @@
 
 #include <unicorn/unicorn.h>
 
+#include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace machine {
 namespace {
@@ -31,6 +35,25 @@ std::string hex(uint32_t value, int digits = 4) {
 
 // How a program that the engine stops as stuck got nowhere (X86Options).
 constexpr const char* nowhere = "without getting a key, waiting for one or printing a byte";
+
+using Clock = std::chrono::steady_clock;
+
+// Every so many blocks the engine looks at the clock to see how long the program has gone
+// without getting anywhere.
+constexpr uint64_t blocks_between_looks = 0x10000;
+
+// The text pages (B000h-BFFFh) are device memory to the emulator: it writes there through a
+// callback, which costs it half of what a write to its own memory does.
+constexpr uint32_t video_start = 0xB0000;
+constexpr uint32_t video_size = 0x10000;
+
+// The registers that make up the processor's state where a watched program comes back.
+constexpr int watched_count = 15;
+constexpr int watched_registers[watched_count] = {
+    UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX, UC_X86_REG_ESI,
+    UC_X86_REG_EDI, UC_X86_REG_EBP, UC_X86_REG_ESP, UC_X86_REG_EFLAGS, UC_X86_REG_CS,
+    UC_X86_REG_DS,  UC_X86_REG_ES,  UC_X86_REG_SS,  UC_X86_REG_FS,     UC_X86_REG_GS};
+using Registers = std::array<uint64_t, watched_count>;
 
 const char* exception_name(uint32_t number) {
     switch (number) {
@@ -61,7 +84,12 @@ public:
     Engine(Machine& machine, const X86Options& options) : m_(machine), options_(options) {
         // The megabyte, and the 64 KB above it again as its first 64 KB: an address past 1 MB
         // wraps as on a PC with the A20 line off.
-        check(uc_mem_map_ptr(uc_, 0, memory_size, UC_PROT_ALL, m_.memory()), "map memory");
+        check(uc_mem_map_ptr(uc_, 0, video_start, UC_PROT_ALL, m_.memory()), "map memory");
+        check(uc_mmio_map(uc_, video_start, video_size, &Engine::video_read, this, &Engine::video_write, this),
+              "map video memory");
+        check(uc_mem_map_ptr(uc_, video_start + video_size, memory_size - video_start - video_size, UC_PROT_ALL,
+                             m_.memory() + video_start + video_size),
+              "map memory");
         check(uc_mem_map_ptr(uc_, memory_size, 0x10000, UC_PROT_ALL, m_.memory()), "map wrap");
         hook(UC_HOOK_INTR, reinterpret_cast<void*>(&Engine::on_interrupt), 1, 0);
         hook(UC_HOOK_CODE, reinterpret_cast<void*>(&Engine::on_bios_entry), bios_traps,
@@ -76,18 +104,27 @@ public:
     }
     RunEnd run() {
         enter();
+        last_progress_ = Clock::now();
         while (m_.run_end() == RunEnd::running) {
-            const uint32_t begin = (uint32_t(get(UC_X86_REG_CS)) << 4) + get(UC_X86_REG_IP);
+            // The emulator sets IP to begin - CS x 16 with CS taken as a signed 16-bit number.
+            const uint64_t begin = uint64_t(int64_t(int16_t(get(UC_X86_REG_CS))) * 16 + get(UC_X86_REG_IP));
+            pausing_ = false;
             const uc_err err = uc_emu_start(uc_, begin, until_never, 0, 0);
             if (m_.run_end() != RunEnd::running) break;
             if (!fault_.empty()) {
                 m_.end_with_fault(fault_);
             } else if (err != UC_ERR_OK) {
                 m_.end_with_fault("the emulator stopped at " + here() + ": " + uc_strerror(err));
+            } else if (pausing_) {
+                if (want_watch_)
+                    watch();
+                else
+                    unwatch();
             } else {
                 m_.end_with_fault("the program halted at " + here());
             }
         }
+        unwatch();
         return m_.run_end();
     }
 
@@ -125,7 +162,6 @@ private:
         const uint16_t cs = get(UC_X86_REG_CS);
         return hex(cs) + ":" + hex(block_start_ - (uint32_t(cs) << 4));
     }
-
     // Registers as DOS leaves them. DOS defines only their low halves: the high halves hold
     // a pattern, so that code which relies on them being 0 fails here as it would on a PC.
     void enter() {
@@ -226,14 +262,9 @@ private:
         if (!going_on) {
             uc_emu_stop(uc_);
         } else if (progressed(number, service, keys_before, bytes_before)) {
-            blocks_since_progress_ = 0;
-            calls_since_progress_ = 0;
-        } else if (++calls_since_progress_ > options_.call_budget) {
-            const std::string caller = hex(m_.read16(ss, uint16_t(flags_at - 2))) + ":" +
-                                       hex(m_.read16(ss, uint16_t(flags_at - 4))); // the return address
-            stop_with_fault("the program made " + std::to_string(options_.call_budget) + " BIOS and DOS calls " +
-                            nowhere + " and was stopped at its call of interrupt " + hex(number, 2) +
-                            "h from " + caller);
+            got_somewhere();
+        } else if (looks_outside(number, service)) {
+            watch_.observed = true;
         }
     }
 
@@ -249,6 +280,12 @@ private:
         const size_t taken = service == 0x00 || service == 0x10 ? 1 : 0;
         return m_.keys_waiting() + taken > keys_before;
     }
+    // Calls whose answers change by themselves, with the clock or a port's state: a program
+    // that asks them again and again may be waiting for that change.
+    static bool looks_outside(uint8_t number, uint8_t service) {
+        return number == 0x14 || number == 0x17 || number == 0x1A ||
+               (number == 0x21 && (service == 0x2A || service == 0x2C));
+    }
     size_t bytes_taken() const {
         size_t total = 0;
         for (int p = 0; p < 4; ++p) total += m_.port(PortId(p)).bytes().size();
@@ -257,7 +294,18 @@ private:
 
     // The program reads the BIOS tick count: bring it up to the clock first.
     static void on_tick_read(uc_engine*, uc_mem_type, uint64_t, int, int64_t, void* self) {
-        static_cast<Engine*>(self)->m_.poll_timer();
+        Engine& e = *static_cast<Engine*>(self);
+        e.m_.poll_timer();
+        e.watch_.observed = true;
+    }
+
+    static uint64_t video_read(uc_engine*, uint64_t offset, unsigned size, void* self) {
+        uint64_t value = 0;
+        std::memcpy(&value, static_cast<Engine*>(self)->m_.memory() + video_start + offset, size);
+        return value;
+    }
+    static void video_write(uc_engine*, uint64_t offset, unsigned size, uint64_t value, void* self) {
+        std::memcpy(static_cast<Engine*>(self)->m_.memory() + video_start + offset, &value, size);
     }
 
     static uint32_t on_port_in(uc_engine*, uint32_t port, int size, void* self) {
@@ -271,12 +319,98 @@ private:
         for (int i = 0; i < size; ++i) m.port_out(uint16_t(port + i), uint8_t(value >> (8 * i)));
     }
 
+    // ---- Getting nowhere (X86Options) ----------------------------------------------------------
     static void on_block(uc_engine*, uint64_t address, uint32_t, void* self) {
         Engine& e = *static_cast<Engine*>(self);
         e.block_start_ = uint32_t(address);
-        if (++e.blocks_since_progress_ > e.options_.block_budget)
-            e.stop_with_fault("the program ran " + std::to_string(e.options_.block_budget) + " blocks " + nowhere +
-                              " and was stopped in the code from " + e.block_here());
+        if (e.watching_) e.watched_block(uint32_t(address));
+        if (++e.blocks_ % blocks_between_looks == 0) e.look_at_the_clock();
+    }
+
+    void got_somewhere() {
+        last_progress_ = Clock::now();
+        if (watching_) pause(false);
+    }
+
+    void look_at_the_clock() {
+        const auto idle = Clock::now() - last_progress_;
+        if (idle >= options_.give_up_after) {
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(options_.give_up_after).count();
+            stop_with_fault("the program ran " + std::to_string(seconds) + " s " + nowhere +
+                            " and was stopped in the code from " + block_here());
+        } else if (idle >= options_.watch_after && !watching_) {
+            pause(true);
+        }
+    }
+
+    // Stops the emulator after the block running now; the run goes on from the next one once
+    // the watch has begun or ended.
+    void pause(bool watch) {
+        pausing_ = true;
+        want_watch_ = watch;
+        uc_emu_stop(uc_);
+    }
+
+    // Watching: the place watched is the second block that the program enters (the first may
+    // have begun only where the emulator stopped; the second begins where a jump or call
+    // leads, as it will on every round). Every time the program enters it, its registers and
+    // memory are compared with those it had there the 1st, 2nd, 4th, 8th... time (so that a
+    // round of any length shows); a write hook notes whether the program changed any byte in
+    // between, which spares the comparison of the memory where it did not. The same registers
+    // and memory, and nothing looked at outside that changes by itself: it is stuck.
+    void watch() {
+        watch_ = Watch{};
+        watching_ = true;
+        watch_writes();
+    }
+    void unwatch() {
+        if (!watching_) return;
+        unwatch_writes();
+        watching_ = false;
+    }
+    // The write hook is only there while no byte has changed since the last comparison: a
+    // program that keeps changing its memory runs without it most of the time.
+    void watch_writes() {
+        if (write_hook_ == 0)
+            check(uc_hook_add(uc_, &write_hook_, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&Engine::on_write),
+                              this, 1, 0),
+                  "hook");
+    }
+    void unwatch_writes() {
+        if (write_hook_ != 0) uc_hook_del(uc_, write_hook_);
+        write_hook_ = 0;
+    }
+
+    void watched_block(uint32_t address) {
+        if (watch_.blocks_seen < 2 && ++watch_.blocks_seen == 2) watch_.at = address;
+        if (watch_.blocks_seen == 2 && address == watch_.at) came_back();
+    }
+
+    void came_back() {
+        Registers now{};
+        void* values[watched_count];
+        for (int i = 0; i < watched_count; ++i) values[i] = &now[i];
+        uc_reg_read_batch(uc_, const_cast<int*>(watched_registers), values, watched_count);
+        ++watch_.arrivals;
+        if (watch_.arrivals > 1 && now == watch_.registers && !watch_.observed &&
+            (!watch_.changed || std::memcmp(watch_.memory.data(), m_.memory(), memory_size) == 0)) {
+            stop_with_fault("the program came back to " + block_here() + " with the same registers and memory " +
+                            nowhere + ", and would go round for ever");
+        } else if ((watch_.arrivals & (watch_.arrivals - 1)) == 0) {
+            watch_.registers = now;
+            watch_.memory.assign(m_.memory(), m_.memory() + memory_size);
+            watch_.changed = watch_.observed = false;
+            watch_writes();
+        }
+    }
+
+    static void on_write(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t value, void* self) {
+        Engine& e = *static_cast<Engine*>(self);
+        for (int i = 0; i < size && !e.watch_.changed; ++i) {
+            const uint32_t at = uint32_t(address + i) & (memory_size - 1); // the wrap maps the first 64 KB
+            e.watch_.changed = e.m_.memory()[at] != uint8_t(uint64_t(value) >> (8 * i));
+        }
+        if (e.watch_.changed) e.unwatch_writes();
     }
 
     static bool on_invalid(uc_engine*, void* self) {
@@ -298,10 +432,23 @@ private:
     X86Options options_;
     Emulator emulator_;
     uc_engine* const uc_ = emulator_.uc;
-    uint64_t blocks_since_progress_ = 0;
-    uint64_t calls_since_progress_ = 0;
-    uint32_t block_start_ = 0; // linear address of the block running now
     std::string fault_;
+    uint32_t block_start_ = 0; // linear address of the block running now
+    uint64_t blocks_ = 0;
+    Clock::time_point last_progress_;
+    bool pausing_ = false;    // the engine stopped the emulator itself
+    bool want_watch_ = false; // ... to begin watching, or else to end it
+    struct Watch {
+        int blocks_seen = 0;   // blocks entered since the watch began, up to 2
+        uint32_t at = 0;       // linear address of the watched block
+        uint64_t arrivals = 0; // how often the program reached it
+        Registers registers{}; // at the last arrival numbered by a power of two
+        std::vector<uint8_t> memory; // ... and the memory then
+        bool changed = false;  // a byte of memory changed since then
+        bool observed = false; // the program looked at the clock or a port since then
+    } watch_;
+    bool watching_ = false;
+    uc_hook write_hook_ = 0;
 };
 
 } // namespace

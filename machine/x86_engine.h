@@ -3,6 +3,7 @@
 // the vectors that still point at the machine's own entries (F000h:(n x 4)) are answered by
 // Machine::interrupt, port I/O by Machine::port_in and port_out.
 #pragma once
+#include <chrono>
 #include <cstdint>
 
 #include "machine/machine.h"
@@ -12,22 +13,23 @@ namespace machine {
 // A program gets somewhere when it takes something from outside or gives something to it: a
 // key that its key source put into the buffer, an idle call on an empty key buffer that the
 // source answered (a step of a key script, a moment of a person's time), a byte that a port
-// took. One that runs block_budget blocks of code (straight runs of instructions), or has
-// call_budget BIOS and DOS calls answered, without getting anywhere is taken to be stuck and
-// stopped with a fault; a loop of calls reaches its limit in about a second, a loop of code in
-// a few. Both lie ten times and more above the longest stretch that our own programs run
-// without getting anywhere.
+// took. A program that goes watch_after of wall-clock time without getting anywhere is
+// watched: should it come back to where it was with the same registers and the same memory,
+// having looked at nothing that changes by itself meanwhile (the clock, a port's status), it
+// would go round that way for ever, and it is stopped with a fault. Work that keeps changing
+// something (a printout with a margin of 65,535 blanks after the user stopped it) goes on. A
+// program that goes give_up_after without getting anywhere is stopped all the same, whatever
+// it does.
 struct X86Options {
-    uint64_t block_budget = 20'000'000;
-    uint64_t call_budget = 2'000'000;
+    std::chrono::milliseconds watch_after{200};
+    std::chrono::milliseconds give_up_after{60'000};
 };
 
 // Runs the program loaded into `machine` (Machine::load) from its entry, with the registers
 // as DOS leaves them, until the run ends as on the native engine: the program terminates, or
 // it waits for a key that its key source no longer holds. A program that cannot go on (an
 // invalid instruction, a processor exception, a halt, an access beyond the first megabyte, or
-// getting nowhere for block_budget blocks or call_budget calls) ends the run with a fault
-// naming where it stood.
+// getting nowhere as X86Options tells) ends the run with a fault naming where it stood.
 // Returns machine.run_end(). Throws std::runtime_error only when the emulator cannot be set up.
 RunEnd run_x86(Machine& machine, const X86Options& options = {});
 

@@ -248,5 +248,19 @@ TEST_F(BookScenario, APrinterThatFailsIsAbortedFromTheErrorBox) {
     EXPECT_EQ(aborted.text(13, 32, 15), run_scenario(four_chapters, "", "").text(13, 32, 15));
 }
 
+// Aborted at the first blank of a margin of 65,535, the printout still goes through the rest of
+// the chapter byte by byte, sending nothing: long work that gets nowhere and yet ends, on the
+// x86 engine as on the native one.
+TEST_F(BookScenario, AnAbortedPrintoutWithTheWidestMarginEndsOnBothEngines) {
+    Bytes file = build_book(book_source({4}));
+    patch(file, book::field::left_margin, 65535);
+    RunSetup setup{"", machine::KeyScript("P Enter A"), {}, [](machine::Machine& pc) {
+                       pc.port(PortId::lpt1).set_fault(machine::PortFault::timeout);
+                   }};
+    const BookRun aborted = run_scenario(file, setup);
+    EXPECT_EQ(aborted.end, machine::RunEnd::keys_ran_out) << aborted.pc->fault_message();
+    EXPECT_EQ(aborted.pc->port(PortId::lpt1).attempts(), 3);
+}
+
 } // namespace
 } // namespace book_test

@@ -158,11 +158,15 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.message; }
 
 class X86EngineFault : public testing::TestWithParam<FaultCase> {};
 
-TEST_P(X86EngineFault, EndsTheRunWithAFault) {
+// Watched from the start: a program that gets nowhere is stopped within a fraction of a second.
+machine::X86Options watched() {
     machine::X86Options options;
-    options.block_budget = 10'000;
-    options.call_budget = 1'000;
-    const Result run = run_code(GetParam().code, options);
+    options.watch_after = std::chrono::milliseconds(0);
+    return options;
+}
+
+TEST_P(X86EngineFault, EndsTheRunWithAFault) {
+    const Result run = run_code(GetParam().code, watched());
     EXPECT_EQ(run.end, RunEnd::fault);
     EXPECT_NE(run.fault.find(GetParam().message), std::string::npos) << run.fault;
 }
@@ -172,17 +176,27 @@ INSTANTIATE_TEST_SUITE_P(Programs, X86EngineFault, testing::Values(
     FaultCase{{0x31, 0xC9, 0xF7, 0xF1}, "divide error at 0800:0102"},          // xor cx,cx; div cx
     FaultCase{{0xF4}, "halted at 0800:0101"},                                  // hlt
     FaultCase{{0x90, 0xEB, 0xFE},                                              // nop; jmp $
-              "ran 10000 blocks without getting a key, waiting for one or printing a byte and was "
-              "stopped in the code from 0800:0101"},
+              "came back to 0800:0101 with the same registers and memory without getting a key, "
+              "waiting for one or printing a byte, and would go round for ever"},
     FaultCase{{0x66, 0xB8, 0x00, 0x00, 0x00, 0x02, 0x67, 0x8A, 0x00},         // mov al, [2000000h]
               "beyond the first megabyte (linear 2008000h) in the code from 0800:0100"},
     // Calls answered, forever, without getting anywhere.
     FaultCase{{0xB4, 0x01, 0xCD, 0x16, 0xEB, 0xFA},                           // poll: mov ah, 01h; int 16h; jmp poll
-              "made 1000 BIOS and DOS calls without getting a key, waiting for one or printing a "
-              "byte and was stopped at its call of interrupt 16h from 0800:0104"},
+              "with the same registers and memory without getting a key"},
     FaultCase{{0xB4, 0x0F, 0xCD, 0x10, 0xEB, 0xFA},                           // mode: mov ah, 0Fh; int 10h; jmp mode
-              "calls without getting a key, waiting for one or printing a byte and was stopped at "
-              "its call of interrupt 10h from 0800:0104"},
+              "with the same registers and memory without getting a key"},
+    // Code that writes into itself, the same byte every round or a byte counted round: each
+    // write throws away what the emulator translated, and still the run ends at once.
+    FaultCase{{
+        0x2E, 0xC6, 0x06, 0x06, 0x01, 0x90, // same: mov byte [cs:pad], 90h
+        0x90,                               // pad: nop
+        0xEB, 0xF7,                         // jmp same
+    }, "came back to 0800:0100 with the same registers and memory"},
+    FaultCase{{
+        0x2E, 0xFE, 0x06, 0x06, 0x01,       // count: inc byte [cs:imm]
+        0xB3, 0x00,                         // mov bl, imm
+        0xEB, 0xF7,                         // jmp count
+    }, "came back to 0800:0100 with the same registers and memory"},
     FaultCase{{
         0xB8, 0x40, 0x00,                   // mov ax, 40h
         0x8E, 0xD8,                         // mov ds, ax
@@ -190,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, X86EngineFault, testing::Values(
         0xC7, 0x06, 0x1C, 0x00, 0x20, 0x00, // mov word [1Ch], 20h: its tail behind it
         0xCD, 0x28,                         // idle: int 28h, with that key waiting
         0xEB, 0xFC,                         // jmp idle
-    }, "stopped at its call of interrupt 28h from 0800:0113"},
+    }, "with the same registers and memory without getting a key"},
     FaultCase{{
         0xB8, 0x40, 0x00,                   // mov ax, 40h
         0x8E, 0xD8,                         // mov ds, ax
@@ -200,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, X86EngineFault, testing::Values(
         0x31, 0xC0,                         // xor ax, ax
         0xCD, 0x16,                         // int 16h: takes the key it put there itself
         0xEB, 0xE8,                         // jmp feed
-    }, "stopped at its call of interrupt 16h from 0800:011B"}));
+    }, "with the same registers and memory without getting a key"}));
 
 // A person at a terminal, or a key script: answers `quiet` waits of the kind `types_at` with
 // nothing, types a key at the next, and so on for `keys` keys; then it has no more to give.
@@ -221,8 +235,8 @@ struct Typist : machine::KeySource {
     }
 };
 
-// Programs that make many more calls and run many more blocks than the budgets allow, and yet
-// get somewhere between any two budgets' worth: no fault.
+// Programs watched from the start that get somewhere now and then, or that work on for long
+// without getting anywhere but never come back to where they were: no fault.
 struct ProgressCase {
     const char* what;
     std::vector<uint8_t> code;
@@ -236,13 +250,10 @@ void PrintTo(const ProgressCase& c, std::ostream* out) { *out << c.what; }
 
 class X86EngineProgress : public testing::TestWithParam<ProgressCase> {};
 
-TEST_P(X86EngineProgress, GoesOnPastTheBudgets) {
-    machine::X86Options options;
-    options.block_budget = 1'000;
-    options.call_budget = 100;
+TEST_P(X86EngineProgress, GoesOnWhileWatched) {
     Typist typist = GetParam().typist;
     Machine m;
-    const Result run = run_code(m, GetParam().code, options, &typist);
+    const Result run = run_code(m, GetParam().code, watched(), &typist);
     EXPECT_EQ(run.end, GetParam().end) << run.fault;
     EXPECT_EQ(run.exit_code, GetParam().exit_code);
     EXPECT_EQ(typist.keys, 0);
@@ -288,7 +299,18 @@ INSTANTIATE_TEST_SUITE_P(Programs, X86EngineProgress, testing::Values(
         0xE2, 0xF7,       // loop send
         0xB8, 0x2A, 0x4C, // mov ax, 4C2Ah
         0xCD, 0x21,       // int 21h
-    }, {machine::KeyWait::poll, 0, 0}, RunEnd::terminated, 0x2A, 300}),
+    }, {machine::KeyWait::poll, 0, 0}, RunEnd::terminated, 0x2A, 300},
+    ProgressCase{"a quarter of a million calls counted round, and then the end", {
+        0xBA, 0x04, 0x00, // mov dx, 4
+        0x31, 0xC9,       // outer: xor cx, cx: 65,536 rounds
+        0xB4, 0x01,       // poll: mov ah, 01h
+        0xCD, 0x16,       // int 16h
+        0xE2, 0xFA,       // loop poll
+        0x4A,             // dec dx
+        0x75, 0xF5,       // jnz outer
+        0xB8, 0x2A, 0x4C, // mov ax, 4C2Ah
+        0xCD, 0x21,       // int 21h
+    }, {machine::KeyWait::poll, 0, 0}, RunEnd::terminated, 0x2A}),
     [](const testing::TestParamInfo<ProgressCase>& info) { return "program" + std::to_string(info.index); });
 
 } // namespace
