@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "book/book_settings.h"
+#include "book/book_texts.h"
 #include "machine/program_file.h"
+#include "services/print_boxes.h"
 #include "tools/book_image.h"
 #include "tools/book_source.h"
 #include "tools/document_text.h"
+#include "tools/page_reach.h"
 
 namespace tools {
 namespace {
@@ -17,11 +20,7 @@ namespace {
 namespace field = book::field;
 constexpr uint32_t base = machine::load_offset;
 
-std::string hex(uint32_t value) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%04Xh", unsigned(value));
-    return text;
-}
+std::string hex(uint32_t value) { return hex_word(uint16_t(value)); }
 
 std::string chapter_name(size_t k) { return "chapter " + std::to_string(k + 1); }
 
@@ -93,6 +92,95 @@ std::string check_screen_geometry(const Image& image) {
     if (shift != 0 && shift != 8)
         return "screen_shift " + std::to_string(shift) + " is neither 0 nor 8";
     return {};
+}
+
+// The cells that a marked text takes as the reader's writers draw it: up to its NUL, at most
+// 80 (their budget).
+uint32_t text_cells(std::span<const uint8_t> text) {
+    const auto end = std::find(text.begin(), text.end(), uint8_t(0));
+    const std::string_view bytes(reinterpret_cast<const char*>(text.data()), size_t(end - text.begin()));
+    return std::min(count_cells(bytes, Markup::marked_text), 80u);
+}
+
+// The rows of a text block: the cells of each row string, up to the empty string that ends the
+// block (the reader draws the first row string in any case).
+std::vector<uint32_t> block_cells(std::span<const uint8_t> block) {
+    std::vector<uint32_t> rows;
+    size_t at = 0;
+    do {
+        rows.push_back(text_cells(block.subspan(at)));
+        while (block[at] != 0) ++at;
+        ++at;
+    } while (at < block.size() && block[at] != 0);
+    return rows;
+}
+
+// Every stored position with what the reader writes from it (its own fixed offsets added):
+// all of it on the page.
+std::string check_positions(const Image& image) {
+    const auto field_text = [&](const SettingsField& f) { return image.bytes(f.offset, f.offset + f.width); };
+    const auto named = [&](const SettingsField& f, uint16_t value) { return std::string(f.name) + " " + hex(value); };
+    const struct {
+        const SettingsField& position;
+        const SettingsField& text;
+        const char* what;
+    } texts[] = {
+        {field::title_pos, field::book_title, "the book title on the index"},
+        {field::index_status_pos, field::index_status, "index_status"},
+        {field::scroll_status_pos, field::scroll_status, "scroll_status"},
+        {field::short_status_pos, field::short_status, "short_status"},
+    };
+    for (const auto& t : texts) {
+        const uint16_t at = image.get(t.position);
+        std::string fault = PageReach().cells(0, text_cells(field_text(t.text))).check(at, named(t.position, at), t.what);
+        if (!fault.empty()) return fault;
+    }
+    for (uint16_t i = 0; i < 4; ++i) {
+        const uint16_t at = image.word(field::arrow_cells.offset + 2 * i);
+        std::string fault = PageReach().cells(0, 1).check(
+            at, std::string(field::arrow_cells.name) + "[" + std::to_string(i) + "] " + hex(at), "a scroll mark");
+        if (!fault.empty()) return fault;
+    }
+
+    // The boxes: the quit box and the printing boxes from one row up and 7 columns left of the
+    // anchor (on a character byte), the print dialog around it.
+    const uint16_t anchor = image.get(field::dialog_anchor);
+    const int32_t boxes = int32_t(uint16_t(anchor - 174) & 0xFFFE) - anchor;
+    PageReach reach;
+    reach.rows(boxes, block_cells(field_text(field::quit_box)));
+    reach.rows(boxes, block_cells(services::printing_box));
+    reach.rows(boxes, block_cells(services::print_error_box));
+    reach.box(-664, 24, 5).box(-500, 20, 3);
+    reach.rows(int32_t(uint16_t(anchor - 498) & 0xFFFE) - anchor, block_cells(book::print_dialog_texts));
+    reach.cells(-308, 4).cells(-148, 4).cells(14, 3).cells(178 - 8, 5); // the values; a margin of 5 digits
+    return reach.check(anchor, named(field::dialog_anchor, anchor), "the quit box, the print dialog or a printing box");
+}
+
+// The chapter view's position text ends on column text_width of row 0 and is built leftwards:
+// a blank, the line number and line_label right-aligned, then from six cells left of the
+// label's first, a blank, the chapter number and chapter_label. text_width must leave it room.
+std::string check_position_text(const Image& image, uint16_t count, uint16_t most_lines) {
+    const auto digits = [](uint32_t n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5; };
+    const auto label_bytes = [&](const SettingsField& f) { return int32_t(*image.string_length(f.offset, f.offset + f.width)); };
+    const auto label_cells = [&](const SettingsField& f) { return int32_t(text_cells(image.bytes(f.offset, f.offset + f.width))); };
+    const uint8_t flags = uint8_t(image.get(field::display_flags));
+    PageReach reach;
+    int32_t cell = 0; // from the last cell, on column text_width
+    if (!(flags & book::hide_line_number)) {
+        const int32_t last = cell - 2 * digits(most_lines) - 2; // the label's last cell
+        const int32_t first = last - 2 * (label_bytes(field::line_label) - 1);
+        reach.cells(cell, 1).cells(last + 2, digits(most_lines)).cells(first, uint32_t(label_cells(field::line_label)));
+        cell = first + 2 * label_cells(field::line_label) - 12;
+    }
+    if (!(flags & book::hide_chapter_numbers)) {
+        const int32_t last = cell - 2 * digits(count) - 2;
+        const int32_t first = last - 2 * (label_bytes(field::chapter_label) - 1);
+        reach.cells(cell, 1).cells(last + 2, digits(count)).cells(first, uint32_t(label_cells(field::chapter_label)));
+    }
+    const uint16_t width = image.get(field::text_width);
+    return reach.check(uint16_t(image.get(field::screen_shift) + 2 * width),
+                       std::string(field::text_width.name) + " " + std::to_string(width),
+                       "the position text (chapter and line numbers)");
 }
 
 std::string check_start_settings(const Image& image, uint16_t count) {
@@ -197,6 +285,7 @@ std::string check_book_file(std::span<const uint8_t> file) {
     if (count == 0) return "the book has no chapters (chapter_count is 0)";
     if (std::string fault = check_screen_geometry(image); !fault.empty()) return fault;
     if (std::string fault = check_start_settings(image, count); !fault.empty()) return fault;
+    if (std::string fault = check_positions(image); !fault.empty()) return fault;
     const uint32_t document = image.get(field::chapter_table_offset) + base;
     const std::vector<uint8_t> texts = reader_fixed_texts();
     if (document < book::book_settings_end + texts.size() || document > image.end())
@@ -210,7 +299,10 @@ std::string check_book_file(std::span<const uint8_t> file) {
 
     const uint16_t scan_limit = image.get(field::scan_limit);
     if (std::string fault = check_titles(image, document, count, scan_limit); !fault.empty()) return fault;
-    return check_chapters(image, document, count, scan_limit);
+    if (std::string fault = check_chapters(image, document, count, scan_limit); !fault.empty()) return fault;
+    uint16_t most_lines = 0;
+    for (uint16_t k = 0; k < count; ++k) most_lines = std::max(most_lines, image.word(document + 4 * k + 2));
+    return check_position_text(image, count, most_lines);
 }
 
 } // namespace tools

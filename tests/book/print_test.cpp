@@ -248,6 +248,24 @@ TEST_F(BookScenario, APrinterThatFailsIsAbortedFromTheErrorBox) {
     EXPECT_EQ(aborted.text(13, 32, 15), run_scenario(four_chapters, "", "").text(13, 32, 15));
 }
 
+// The positions that the file check lets through at the page's edges: the boxes from the
+// lowest and the highest anchor, the title and a status text ending on the page's last cell.
+// Both engines draw them alike.
+TEST_F(BookScenario, StoredPositionsAtThePagesEdgesDrawAlikeOnBothEngines) {
+    for (const uint16_t anchor : {uint16_t(664), uint16_t(4000 - 508)}) {
+        Bytes file = build_book(book_source({3}, "@ask_before_quit yes\n"));
+        patch(file, book::field::dialog_anchor, anchor);
+        patch(file, book::field::title_pos, 4000 - 2 * 9); // "Test Book"
+        patch(file, book::field::index_status_pos, 4000 - 2 * 51);
+        run_scenario(file, " 0", "P");
+        run_scenario(file, " 0", "Esc");
+        RunSetup printing{"", machine::KeyScript("P Enter"), {}, [](machine::Machine& pc) {
+                              pc.port(PortId::lpt1).set_fault(machine::PortFault::timeout);
+                          }};
+        run_scenario(file, printing);
+    }
+}
+
 // Aborted at the first blank of a margin of 65,535, the printout still goes through the rest of
 // the chapter byte by byte, sending nothing: long work that gets nowhere and yet ends, on the
 // x86 engine as on the native one.

@@ -381,3 +381,57 @@ TEST(BookCheck, ScreenGeometryStaysOnThePage) {
 }
 
 } // namespace
+
+namespace {
+
+// Stored positions: every cell the reader writes from one, its own offsets added, lies on the
+// 80 x 25 page, or the file is refused naming the field. The fixture's title takes 9 cells,
+// index_status 51, and the print dialog's blank area reaches from 664 bytes before the anchor
+// to 508 behind it.
+TEST(BookCheck, StoredPositionsKeepEveryWriteOnThePage) {
+    const Bytes good = machine::make_program_file(build("@title Test Book\n@chapter A\na\n"));
+    const struct {
+        std::vector<std::pair<SettingsField, uint16_t>> settings;
+        const char* message;
+    } cases[] = {
+        {{{field::title_pos, 0xFFFF}}, "title_pos FFFFh puts the book title on the index off the 80 x 25 page"},
+        {{{field::title_pos, 4000 - 18}}, ""}, // the title's last cell is the page's last
+        {{{field::title_pos, 4000 - 17}}, "title_pos 0F8Fh puts"},
+        {{{field::index_status_pos, 0xFFFF}}, "index_status_pos FFFFh puts index_status off"},
+        {{{field::index_status_pos, 4000 - 102}}, ""},
+        {{{field::index_status_pos, 4000 - 100}}, "index_status_pos 0F3Ch puts"},
+        {{{field::scroll_status_pos, 0xFFFE}}, "scroll_status_pos FFFEh puts"},
+        {{{field::short_status_pos, 3999}}, "short_status_pos 0F9Fh puts"},
+        {{{field::arrow_cells, 3998}}, ""},
+        {{{field::arrow_cells, 4000}}, "arrow_cells[0] 0FA0h puts a scroll mark off"},
+        {{{SettingsField{uint16_t(field::arrow_cells.offset + 6), 2, "arrow 3"}, 0xFFFF}}, "arrow_cells[3] FFFFh"},
+        {{{field::dialog_anchor, 664}}, ""},
+        {{{field::dialog_anchor, 662}}, "dialog_anchor 0296h puts the quit box, the print dialog or a printing box off"},
+        {{{field::dialog_anchor, 0xFFFF}}, "dialog_anchor FFFFh puts"},
+        {{{field::dialog_anchor, 4000 - 508}}, ""},
+        {{{field::dialog_anchor, 4000 - 506}}, "dialog_anchor 0DA6h puts"},
+        // The position text, leftwards from column text_width: a blank, "1", " Line ", and
+        // from 5 cells left of the label's last cell, a blank, "1" and the chapter label of
+        // 10 cells: 18 cells in all, 11 without the line number.
+        {{{field::text_width, 18}}, ""},
+        {{{field::text_width, 17}}, "text_width 17 puts the position text (chapter and line numbers) off"},
+        {{{field::text_width, 11}, {field::display_flags, book::hide_line_number}}, ""},
+        {{{field::text_width, 10}, {field::display_flags, book::hide_line_number}}, "text_width 10 puts"},
+        {{{field::text_width, 1}, {field::display_flags, book::hide_line_number | book::hide_chapter_numbers}}, ""},
+    };
+    for (const auto& c : cases) {
+        Bytes file = good;
+        std::string what;
+        for (const auto& [f, v] : c.settings) {
+            set_field(file, f, v);
+            what += std::string(f.name) + " " + std::to_string(v) + " ";
+        }
+        const std::string fault = tools::check_book_file(file);
+        if (*c.message == 0)
+            EXPECT_EQ(fault, "") << what;
+        else
+            EXPECT_NE(fault.find(c.message), std::string::npos) << what << ": " << fault;
+    }
+}
+
+} // namespace
