@@ -20,6 +20,7 @@ set(REALMODE_IMAGE_FLAGS ${REALMODE_FLAGS} -fno-jump-tables -mregparm=3 -mprefer
     -fno-strict-aliasing -fno-delete-null-pointer-checks --param=min-pagesize=0)
 set(REALMODE_BINDING_SOURCES
     ${PROJECT_SOURCE_DIR}/pc/dos/start.cpp
+    ${PROJECT_SOURCE_DIR}/pc/dos/processor_check.cpp
     ${PROJECT_SOURCE_DIR}/pc/dos/intcall.cpp
     ${PROJECT_SOURCE_DIR}/pc/dos/memory.cpp
     ${PROJECT_SOURCE_DIR}/pc/dos/bios.cpp
