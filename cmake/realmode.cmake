@@ -15,9 +15,10 @@
 
 # Link-time optimisation lets the platform calls of pc/ shrink to the instructions they stand
 # for; regparm passes arguments in registers, which saves most of the 16-bit pushes. A switch
-# becomes compares, as a jump table's entries take four bytes each here.
+# becomes compares, as a jump table's entries take four bytes each here. -Oz (after the -Os of
+# the program flags) weighs size alone.
 set(REALMODE_IMAGE_FLAGS ${REALMODE_FLAGS} -fno-jump-tables -mregparm=3 -mpreferred-stack-boundary=2 -flto -fomit-frame-pointer -mincoming-stack-boundary=2 -mrtd -freg-struct-return
-    -fno-strict-aliasing -fno-delete-null-pointer-checks --param=min-pagesize=0)
+    -fno-strict-aliasing -fno-delete-null-pointer-checks --param=min-pagesize=0 -Oz)
 set(REALMODE_BINDING_SOURCES
     ${PROJECT_SOURCE_DIR}/pc/dos/start.cpp
     ${PROJECT_SOURCE_DIR}/pc/dos/processor_check.cpp

@@ -41,6 +41,7 @@ using Clock = std::chrono::steady_clock;
 // Every so many blocks the engine looks at the clock to see how long the program has gone
 // without getting anywhere.
 constexpr uint64_t blocks_between_looks = 0x10000;
+constexpr uint32_t no_block = 0xFFFFFFFF;
 
 // The text pages (B000h-BFFFh) are device memory to the emulator: it writes there through a
 // callback, which costs it half of what a write to its own memory does.
@@ -106,20 +107,13 @@ public:
         enter();
         last_progress_ = Clock::now();
         while (m_.run_end() == RunEnd::running) {
-            // The emulator sets IP to begin - CS x 16 with CS taken as a signed 16-bit number.
-            const uint64_t begin = uint64_t(int64_t(int16_t(get(UC_X86_REG_CS))) * 16 + get(UC_X86_REG_IP));
-            pausing_ = false;
+            const uint32_t begin = (uint32_t(get(UC_X86_REG_CS)) << 4) + get(UC_X86_REG_IP);
             const uc_err err = uc_emu_start(uc_, begin, until_never, 0, 0);
             if (m_.run_end() != RunEnd::running) break;
             if (!fault_.empty()) {
                 m_.end_with_fault(fault_);
             } else if (err != UC_ERR_OK) {
                 m_.end_with_fault("the emulator stopped at " + here() + ": " + uc_strerror(err));
-            } else if (pausing_) {
-                if (want_watch_)
-                    watch();
-                else
-                    unwatch();
             } else {
                 m_.end_with_fault("the program halted at " + here());
             }
@@ -329,7 +323,7 @@ private:
 
     void got_somewhere() {
         last_progress_ = Clock::now();
-        if (watching_) pause(false);
+        unwatch();
     }
 
     void look_at_the_clock() {
@@ -339,25 +333,17 @@ private:
             stop_with_fault("the program ran " + std::to_string(seconds) + " s " + nowhere +
                             " and was stopped in the code from " + block_here());
         } else if (idle >= options_.watch_after && !watching_) {
-            pause(true);
+            watch();
         }
     }
 
-    // Stops the emulator after the block running now; the run goes on from the next one once
-    // the watch has begun or ended.
-    void pause(bool watch) {
-        pausing_ = true;
-        want_watch_ = watch;
-        uc_emu_stop(uc_);
-    }
-
-    // Watching: the place watched is the second block that the program enters (the first may
-    // have begun only where the emulator stopped; the second begins where a jump or call
-    // leads, as it will on every round). Every time the program enters it, its registers and
-    // memory are compared with those it had there the 1st, 2nd, 4th, 8th... time (so that a
-    // round of any length shows); a write hook notes whether the program changed any byte in
-    // between, which spares the comparison of the memory where it did not. The same registers
-    // and memory, and nothing looked at outside that changes by itself: it is stuck.
+    // Watching: the place watched is the block that the program enters next. Every time the
+    // program enters it, its registers and memory are compared with those it had there the 1st,
+    // 2nd, 4th, 8th... time (so that a round of any length shows); a write hook notes whether
+    // the program changed any byte in between, which spares the comparison of the memory where
+    // it did not. The same registers and memory, and nothing looked at outside that changes by
+    // itself: it is stuck. Hooks are added and removed from the emulator's own callbacks, so
+    // the run never stops and starts again on their account.
     void watch() {
         watch_ = Watch{};
         watching_ = true;
@@ -382,8 +368,8 @@ private:
     }
 
     void watched_block(uint32_t address) {
-        if (watch_.blocks_seen < 2 && ++watch_.blocks_seen == 2) watch_.at = address;
-        if (watch_.blocks_seen == 2 && address == watch_.at) came_back();
+        if (watch_.at == no_block) watch_.at = address;
+        if (address == watch_.at) came_back();
     }
 
     void came_back() {
@@ -436,11 +422,8 @@ private:
     uint32_t block_start_ = 0; // linear address of the block running now
     uint64_t blocks_ = 0;
     Clock::time_point last_progress_;
-    bool pausing_ = false;    // the engine stopped the emulator itself
-    bool want_watch_ = false; // ... to begin watching, or else to end it
     struct Watch {
-        int blocks_seen = 0;   // blocks entered since the watch began, up to 2
-        uint32_t at = 0;       // linear address of the watched block
+        uint32_t at = no_block; // linear address of the watched block
         uint64_t arrivals = 0; // how often the program reached it
         Registers registers{}; // at the last arrival numbered by a power of two
         std::vector<uint8_t> memory; // ... and the memory then

@@ -40,7 +40,7 @@ TEST(ProbeImage, EntryJumpPassesTheSettingsBlockToTheStartUpCode) {
     EXPECT_EQ(image[0], 0xE9);
     EXPECT_EQ(image[1] | image[2] << 8, probe::settings_size);
     for (uint16_t i = 0; i < probe::settings_size; ++i) EXPECT_EQ(image[3 + i], 0) << i;
-    EXPECT_EQ(image[3 + probe::settings_size], 0xFC) << "the start-up code begins with CLD";
+    EXPECT_EQ(image[3 + probe::settings_size], 0xE8) << "the start-up code begins with a 16-bit CALL (the processor check)";
 }
 
 struct ProbeSetup {

@@ -195,10 +195,12 @@ TEST(SampleBook, GuideIsADosProgram) {
     EXPECT_EQ(*at(0x0100), 0xE9);
     EXPECT_EQ(word(0x0101), 0x02EC);
     EXPECT_EQ(*at(book::field::banner.offset + 37), 0x1B); // the settings block from 0103h
-    // The jump lands on the start-up code: CLD, then MOVZX ESP, SP.
+    // The jump lands on the start-up code: a 16-bit CALL of the processor check, then CLD and
+    // MOVZX ESP, SP.
     const auto code = tools::book_reader_code();
+    EXPECT_EQ(*at(0x0103 + 0x02EC), 0xE8);
     const Bytes startup = {0xFC, 0x66, 0x0F, 0xB7, 0xE4};
-    EXPECT_TRUE(std::equal(startup.begin(), startup.end(), at(0x0103 + 0x02EC)));
+    EXPECT_TRUE(std::equal(startup.begin(), startup.end(), at(0x0103 + 0x02EC + 3)));
     EXPECT_TRUE(std::equal(code.begin(), code.end(), at(0x03EF)));
     // The document: the chapter table on the first paragraph behind the code and fixed texts.
     const uint32_t document = word(book::field::chapter_table_offset.offset) + 0x100u;
