@@ -8,6 +8,7 @@
 #include "book/book_settings.h"
 #include "book/book_texts.h"
 #include "book/fields.h"
+#include "services/marked_text.h"
 
 namespace book {
 
@@ -17,7 +18,9 @@ inline uint16_t fixed_texts() {
 }
 
 struct Layout {
+    static constexpr services::TextStyle text_style = services::TextStyle::hash_codes;
     static constexpr uint16_t colours() { return field::colours.offset; }
+    static constexpr uint16_t mono_colours() { return field::mono_colours.offset; }
     static constexpr uint16_t screen_segment() { return field::screen_segment.offset; }
     static constexpr uint16_t screen_shift() { return field::screen_shift.offset; }
     static constexpr uint16_t text_width() { return field::text_width.offset; }
@@ -36,6 +39,7 @@ struct Layout {
     static constexpr uint16_t arrow_cells() { return field::arrow_cells.offset; }
     static constexpr uint16_t dialog_anchor() { return field::dialog_anchor.offset; }
     static constexpr uint16_t printed_lines() { return field::printed_lines.offset; }
+    static constexpr uint16_t page_lines() { return field::page_lines.offset; }
     static constexpr uint16_t print_port() { return field::print_port.offset; }
     static constexpr uint16_t left_margin() { return field::left_margin.offset; }
     static constexpr uint16_t print_stop() { return field::print_stop.offset; }

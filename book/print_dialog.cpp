@@ -10,6 +10,7 @@
 #include "services/keyboard.h"
 #include "services/marked_text.h"
 #include "services/number.h"
+#include "services/print_dialog.h"
 #include "services/screen.h"
 
 namespace book {
@@ -17,10 +18,8 @@ namespace {
 
 using L = Layout;
 
-// Byte offsets from dialog_anchor.
-constexpr uint16_t black_area_offset = 664; // before the anchor: rows R-4 to R+3, columns K-12 to K+13
-constexpr uint16_t box_offset = 500;        // before: rows R-3 to R+2, columns K-10 to K+11
-constexpr uint16_t texts_offset = 498;      // before: row R-3, column K-9
+// Byte offsets from dialog_anchor. The black area covers rows R-4 to R+3, columns K-12 to
+// K+13, the box rows R-3 to R+2, columns K-10 to K+11.
 constexpr uint16_t scope_offset = 308;      // before: row R-2, columns K+6 to K+9
 constexpr uint16_t port_offset = 148;       // before: row R-1, columns K+6 to K+9
 constexpr uint16_t form_feed_offset = 14;   // after: row R, columns K+7 to K+9
@@ -49,7 +48,13 @@ void print_all_chapters() {
 void run_print_dialog() {
     draw_print_dialog();
     for (;;) {
-        switch (services::scan_code(services::read_key_upper())) {
+        const uint8_t scan_code = services::scan_code(services::read_key_upper());
+        if (services::step_left_margin<L>(scan_code)) {
+            services::beep();
+            draw_print_dialog(); // blanks the margin field, so a shorter number leaves no digit
+            continue;
+        }
+        switch (scan_code) {
         case services::scan_esc:
             return;
         case scan::c:
@@ -61,18 +66,6 @@ void run_print_dialog() {
         case scan::f:
             set(field::print_form_feed, uint16_t((get(field::print_form_feed) + 1) & 1));
             break;
-        case scan::keypad_plus:
-        case scan::equals:
-            set(field::left_margin, uint16_t(get(field::left_margin) + 1));
-            services::beep();
-            draw_print_dialog(); // blanks the margin field, so a shorter number leaves no digit
-            continue;
-        case scan::keypad_minus:
-        case scan::minus:
-            if (get(field::left_margin) != 0) set(field::left_margin, uint16_t(get(field::left_margin) - 1));
-            services::beep();
-            draw_print_dialog();
-            continue;
         case scan::enter:
             set(field::redraw, redraw_full);
             if (get(field::print_scope) == 1)
@@ -89,12 +82,7 @@ void run_print_dialog() {
 }
 
 void draw_print_dialog() {
-    set(field::redraw, redraw_full);
-    set(field::print_stop, 0);
-    services::draw_box<L>(uint16_t(anchor() - black_area_offset), 24, 5, 0x00, field::frame_chars.offset);
-    services::draw_box<L>(uint16_t(anchor() - box_offset), 20, 3, services::colour<L>(2), field::frame_chars.offset);
-    services::write_marked_block<L>(uint16_t(fixed_texts() + texts::print_dialog_texts),
-                                    uint16_t(anchor() - texts_offset), services::colour<L>(2));
+    services::draw_print_dialog_box<L>(3, uint16_t(fixed_texts() + texts::print_dialog_texts));
     draw_print_values();
 }
 

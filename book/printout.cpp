@@ -13,8 +13,6 @@ namespace {
 
 using L = Layout;
 
-constexpr uint8_t form_feed = 0x0C;
-
 void print_decimal(uint16_t value) {
     if (value >= 10) print_decimal(uint16_t(value / 10));
     services::print_char<L>(uint8_t('0' + value % 10));
@@ -31,17 +29,8 @@ void print_chapter(uint16_t chapter) {
     services::print_newline<L>();
     // The view's line_count stays as it is: the printout reads the entry for itself.
     const ChapterStart start = read_chapter_entry(chapter);
-    uint16_t line = start.text;
-    for (uint16_t n = start.line_count; n != 0; --n) {
-        services::print_margin<L>();
-        line = services::print_marked_text<L>(line);
-        services::print_newline<L>();
-        if (get(field::printed_lines) >= get(field::page_lines)) {
-            services::print_char<L>(form_feed);
-            set(field::printed_lines, 0);
-        }
-    }
-    if (get(field::print_form_feed) == 1) services::print_char<L>(form_feed);
+    services::print_lines<L>(start.text, start.line_count);
+    if (get(field::print_form_feed) == 1) services::print_char<L>(services::form_feed);
 }
 
 void print_rule_line() {

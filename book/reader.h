@@ -10,35 +10,13 @@
 namespace book {
 
 // How much of the screen the next pass draws (the field redraw).
-inline constexpr uint8_t redraw_none = 0; // index: the bar; chapter view: position text, rows, arrows
+using services::redraw_none;              // index: the bar; chapter view: position text, rows, arrows
 using services::redraw_body;              // 2: the chapter window moved; drawn as redraw_none
 inline constexpr uint8_t redraw_list = 4; // the index frame and list as well
-inline constexpr uint8_t redraw_full = 5; // everything
+using services::redraw_full;              // everything
 
-// Keys by BIOS scan code (Esc: services::scan_esc).
-namespace scan {
-inline constexpr uint8_t minus = 0x0C;  // the main keyboard's - and _
-inline constexpr uint8_t equals = 0x0D; // the main keyboard's = and +
-inline constexpr uint8_t p = 0x19;
-inline constexpr uint8_t enter = 0x1C;
-inline constexpr uint8_t f = 0x21;
-inline constexpr uint8_t c = 0x2E;
-inline constexpr uint8_t home = 0x47;
-inline constexpr uint8_t up = 0x48;
-inline constexpr uint8_t page_up = 0x49;
-inline constexpr uint8_t keypad_minus = 0x4A;
-inline constexpr uint8_t left = 0x4B;
-inline constexpr uint8_t right = 0x4D;
-inline constexpr uint8_t keypad_plus = 0x4E;
-inline constexpr uint8_t end = 0x4F;
-inline constexpr uint8_t down = 0x50;
-inline constexpr uint8_t page_down = 0x51;
-} // namespace scan
-
-// A one-step move made `times` times: the page keys and End of both screens.
-inline void repeat(void (*move)(), uint16_t times) {
-    for (; times != 0; times = uint16_t(times - 1)) move();
-}
+namespace scan = services::scan;
+using services::repeat;
 
 // ---- Start-up and screen loop ----------------------------------------------------------------
 [[noreturn]] void start_book();

@@ -1,8 +1,16 @@
-// Writers of marked text: NUL-terminated CP437 strings whose only markup is the '#' code
-// ("#B" bright, "#F" blink, "#0"-"#9" an entry of the colour table; the code letter is folded
-// to upper case). Every other byte takes one cell, control bytes, '~' and 0xE0-0xE8 included.
-// Cells go rightwards from the start cell and past column 79 onto the next row; cells not
-// reached keep what they held.
+// Writers of marked text: NUL-terminated CP437 strings with in-band markup, written from a
+// start cell rightwards and past column 79 onto the next row; cells not reached keep what they
+// held. The markup, in full (document lines):
+//   0xE1-0xE8        1-8 blanks
+//   0xE0, c          (c - 0x30) mod 256 blanks
+//   '#', c           c folded to upper case: 'B' bright, 'F' blink, '0'-'9' an entry of the
+//                    colour table; any other c is shown as it was read, and the '#' takes no cell
+//   '~', x, y        attribute = 16 * value(y) + value(x) when both are hexadecimal digits;
+//                    otherwise the '~' is shown and reading goes on with x
+// Every other byte, control bytes included, takes one cell with its CP437 glyph.
+//
+// Document lines always take the whole markup. The readers' short texts (titles, status texts,
+// labels, text blocks) are written in the reader's own style, the layout's text_style:
 #pragma once
 #include <stdint.h>
 
@@ -13,12 +21,24 @@
 
 namespace services {
 
+enum class TextStyle : uint8_t {
+    // The book's: '#' codes alone (blank-run bytes and '~' are shown as characters); a text
+    // block's first row string is drawn before any test for the end mark, from a character
+    // cell (an odd start offset moves back one byte).
+    hash_codes,
+    // The roll's: the whole markup; a text block ends at its end mark, which is looked for
+    // before every row string, the first included, and starts on the cell given.
+    whole_markup,
+};
+
 // Where a writer stopped: the first byte not read (past the NUL when the NUL ended the text),
-// the cell after the last cell written and the attribute in force, so that callers can chain.
+// the cell after the last cell written, the attribute in force and the cells left of the
+// budget, so that callers can chain.
 struct TextEnd {
     uint16_t next;
     uint16_t cell;
     uint8_t attribute;
+    uint16_t budget;
 };
 
 // Where write_marked_block stopped: the block's end mark and the attribute in force.
@@ -26,6 +46,14 @@ struct BlockEnd {
     uint16_t end_mark;
     uint8_t attribute;
 };
+
+// A budget that no text of a segment can spend: the roll's title and status text.
+inline constexpr uint16_t no_cell_limit = 0xFFFF;
+
+inline constexpr uint8_t no_hex_digit = 0xFF;
+
+// '0'-'9' give 0-9, 'A'-'F' and 'a'-'f' give 10-15; every other byte gives no_hex_digit.
+uint8_t hex_digit_value(uint8_t byte);
 
 // Applies the code letter or digit c of a '#' code to the attribute. False when c is no code:
 // the '#' then takes no cell and c is shown as it was read.
@@ -44,25 +72,56 @@ template <class L> bool apply_hash_code(uint8_t c, uint8_t& attribute) {
 }
 
 // Writes text from cell in the given attribute until its NUL or until budget cells are
-// written; the byte after the last cell is not read. A '#' right before the NUL takes no cell
-// and the NUL still ends the text. A budget of 0 writes and reads nothing.
-template <class L>
-TextEnd write_marked_text_limited(uint16_t text, uint16_t cell, uint8_t attribute, uint16_t budget) {
+// written; the byte after the last cell is not read, and a blank run is cut at the budget's
+// end. A '#' or 0xE0 right before the NUL takes no cell and the NUL still ends the text. A
+// budget of 0 writes and reads nothing.
+template <class L, TextStyle style>
+TextEnd write_text(uint16_t text, uint16_t cell, uint8_t attribute, uint16_t budget) {
+    constexpr bool whole = style == TextStyle::whole_markup;
     const uint16_t segment = text_segment<L>();
     while (budget != 0) {
-        uint8_t b = pc::near_read8(text++);
+        const uint8_t b = pc::near_read8(text++);
         if (b == 0) break;
-        if (b == '#') {
+        uint8_t ch = ' ';
+        uint16_t count = 1;
+        if (whole && b == 0xE0) {
             const uint8_t c = pc::near_read8(text);
             if (c == 0) continue; // the NUL is read as the end on the next pass
             ++text;
-            if (apply_hash_code<L>(c, attribute)) continue;
-            b = c;
+            count = uint8_t(c - 0x30);
+        } else if (whole && b >= 0xE1 && b <= 0xE8) {
+            count = uint8_t(b - 0xE0);
+        } else {
+            ch = b;
+            if (b == '#') {
+                const uint8_t c = pc::near_read8(text);
+                if (c == 0) continue;
+                ++text;
+                if (apply_hash_code<L>(c, attribute)) continue;
+                ch = c;
+            } else if (whole && b == '~') {
+                const uint8_t x = hex_digit_value(pc::near_read8(text));
+                if (x != no_hex_digit) {
+                    const uint8_t y = hex_digit_value(pc::near_read8(uint16_t(text + 1)));
+                    if (y != no_hex_digit) {
+                        text = uint16_t(text + 2);
+                        attribute = uint8_t(y << 4 | x);
+                        continue;
+                    }
+                }
+            }
         }
-        cell = put_cells(segment, cell, b, attribute, 1);
-        --budget;
+        if (count > budget) count = budget;
+        cell = put_cells(segment, cell, ch, attribute, count);
+        budget = uint16_t(budget - count);
     }
-    return {text, cell, attribute};
+    return {text, cell, attribute, budget};
+}
+
+// A short text of the reader, in its own style.
+template <class L>
+TextEnd write_marked_text_limited(uint16_t text, uint16_t cell, uint8_t attribute, uint16_t budget) {
+    return write_text<L, L::text_style>(text, cell, attribute, budget);
 }
 
 template <class L> TextEnd write_marked_text(uint16_t text, uint16_t cell, uint8_t attribute) {
@@ -77,17 +136,18 @@ template <class L> TextEnd write_right_aligned(uint16_t text, uint16_t last_cell
     return write_marked_text<L>(text, uint16_t(last_cell - 2 * (length - 1)), attribute);
 }
 
-// Draws a text block: its row strings one below the other from the given cell (moved back to
-// a character byte when odd), each in the attribute the one before left in force, up to the
-// empty string that ends the block. The first row string is drawn before any test.
+// Draws a text block: its row strings one below the other from the given cell, each with a
+// budget of 80 cells in the attribute the one before left in force, up to the empty string
+// that ends the block (see TextStyle for where the two readers' blocks differ).
 template <class L> BlockEnd write_marked_block(uint16_t block, uint16_t cell, uint8_t attribute) {
-    uint16_t row = uint16_t(cell & 0xFFFE);
-    for (;;) {
+    constexpr bool whole = L::text_style == TextStyle::whole_markup;
+    uint16_t row = whole ? cell : uint16_t(cell & 0xFFFE);
+    for (bool first = true;; first = false) {
+        if ((whole || !first) && pc::near_read8(block) == 0) return {block, attribute};
         const TextEnd end = write_marked_text<L>(block, row, attribute);
         block = end.next;
         attribute = end.attribute;
         row = uint16_t(row + 160);
-        if (pc::near_read8(block) == 0) return {block, attribute};
     }
 }
 

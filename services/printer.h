@@ -14,6 +14,7 @@
 namespace services {
 
 inline constexpr uint8_t print_error_attribute = 0x4F;
+inline constexpr uint8_t form_feed = 0x0C;
 // Both boxes stand 87 cells before the dialog anchor: rows 12-14, columns 32-46 for the anchor
 // on row 13, column 39.
 inline constexpr uint16_t print_box_offset = 174;
@@ -99,6 +100,21 @@ template <class L> uint16_t print_marked_text(uint16_t text) {
             }
         } else {
             print_char<L>(b);
+        }
+    }
+}
+
+// Sends count document lines from `line` on, each behind the left margin and ended by CR LF,
+// with a form feed whenever the lines on the page reach page_lines (after every line when it
+// is 0). The printed_lines count goes on from where it stands.
+template <class L> void print_lines(uint16_t line, uint16_t count) {
+    for (; count != 0; --count) {
+        print_margin<L>();
+        line = print_marked_text<L>(line);
+        print_newline<L>();
+        if (pc::near_read16(L::printed_lines()) >= pc::near_read16(L::page_lines())) {
+            print_char<L>(form_feed);
+            pc::near_write16(L::printed_lines(), 0);
         }
     }
 }

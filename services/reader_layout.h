@@ -1,11 +1,13 @@
-// The reader services are shared by book and roll without change, and each reader keeps the
-// fields they use at places of its own. A routine is therefore a template over a reader layout
+// The reader services are shared by book and roll, and each reader keeps the fields they use
+// at places of its own. A routine is therefore a template over a reader layout
 // L: a type whose static functions give the near offset of each field in the running reader
 // (constant expressions where the place is fixed, as in the book; computed at run time where it
 // is not, as for the roll's print state, which lies with its code).
 //
-// What the services ask of L (each a static function returning a uint16_t near offset):
+// What the services ask of L: its text_style (services/marked_text.h: how the reader writes its
+// short texts), and these, each a static function returning a uint16_t near offset:
 //   colours()            10 bytes: the colour table in use
+//   mono_colours()       10 bytes: the table that replaces it on a monochrome screen
 //   screen_segment()     16-bit: segment of the text page
 //   screen_shift()       16-bit: byte offset of the frame's top-left cell and the saved area
 //   text_width()         16-bit: cells per text row; low byte: inner width of the screen frame
@@ -24,6 +26,7 @@
 //   arrow_cells()        4 x 16-bit: the scroll mark cells (up left, up right, down left, down right)
 //   dialog_anchor()      16-bit: the cell from which the boxes are placed
 //   printed_lines()      16-bit: lines on the current printed page
+//   page_lines()         16-bit: printed lines per page
 //   print_port()         16-bit: 0 LPT1, 1 LPT2, 2 COM1, 3 COM2
 //   left_margin()        16-bit: spaces before each printed line
 //   print_stop()         8-bit: 1 once the output is stopped

@@ -39,27 +39,38 @@ template <class L> void draw_screen_frame(uint8_t attribute) {
                 uint8_t(pc::near_read16(L::frame_middle_rows())), attribute, L::frame_chars());
 }
 
-// Copies screen_cells cells of the text page from byte offset screen_shift to the save buffer
-// at offset 0 (to_buffer), or back.
-template <class L> void copy_screen(bool to_buffer) {
-    uint16_t from_segment = text_segment<L>(), to_segment = pc::near_read16(L::save_segment());
-    uint16_t from = pc::near_read16(L::screen_shift()), to = 0;
-    if (!to_buffer) {
-        const uint16_t segment = from_segment, offset = from;
-        from_segment = to_segment;
-        from = to;
-        to_segment = segment;
-        to = offset;
+// The screen-save buffer lies this many paragraphs behind the program segment.
+inline constexpr uint16_t save_buffer_distance = 0x1000;
+// A cursor shape with the start-line byte 20h (bit 5 set): no cursor.
+inline constexpr uint16_t hidden_cursor = 0x2000;
+inline constexpr uint8_t mono_mode = 7;
+
+// Finds the text page; the video mode is never set. Mode 7 is the monochrome page at B000h,
+// and the mono colours replace the colour table for the whole run; any other mode is a colour
+// text page at B800h plus 100h per page.
+template <class L> void set_up_video() {
+    const pc::VideoMode video = pc::video_get_mode();
+    uint8_t page = video.page;
+    uint16_t segment = uint16_t(0xB800 + 0x100 * page);
+    if (video.mode == mono_mode) {
+        copy_cells(pc::program_segment(), L::mono_colours(), pc::program_segment(), L::colours(), 5);
+        page = 0;
+        segment = 0xB000;
     }
-    for (uint16_t n = pc::near_read16(L::screen_cells()); n != 0; --n) {
-        pc::far_write16(to_segment, to, pc::far_read16(from_segment, from));
-        from = uint16_t(from + 2);
-        to = uint16_t(to + 2);
-    }
+    pc::near_write16(L::screen_segment(), segment);
+    pc::near_write8(L::screen_page(), page);
 }
 
-template <class L> void save_screen() { copy_screen<L>(true); }
-template <class L> void restore_screen() { copy_screen<L>(false); }
+// Copies screen_cells cells of the text page from byte offset screen_shift to the save buffer
+// at offset 0, or back.
+template <class L> void save_screen() {
+    copy_cells(text_segment<L>(), pc::near_read16(L::screen_shift()), pc::near_read16(L::save_segment()), 0,
+               pc::near_read16(L::screen_cells()));
+}
+template <class L> void restore_screen() {
+    copy_cells(pc::near_read16(L::save_segment()), 0, text_segment<L>(), pc::near_read16(L::screen_shift()),
+               pc::near_read16(L::screen_cells()));
+}
 
 // Gives the screen, the cursor shape and the cursor position back and ends the program with
 // exit code 0.

@@ -9,4 +9,7 @@ namespace services {
 // gives back the cell after them. Nothing is clipped: past column 79 the next row goes on.
 uint16_t put_cells(uint16_t segment, uint16_t cell, uint8_t ch, uint8_t attribute, uint16_t count);
 
+// Copies count cells (16-bit words) from one far place to another, in ascending order.
+void copy_cells(uint16_t from_segment, uint16_t from, uint16_t to_segment, uint16_t to, uint16_t count);
+
 } // namespace services

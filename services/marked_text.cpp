@@ -1,4 +1,4 @@
-#include "services/text_line.h"
+#include "services/marked_text.h"
 
 #include "services/keyboard.h"
 
