@@ -8,6 +8,7 @@
 #include "book/book_texts.h"
 #include "machine/program_file.h"
 #include "tools/document_text.h"
+#include "tools/reader_image.h"
 
 namespace tools {
 namespace {
@@ -25,51 +26,8 @@ constexpr std::string_view scroll_status =
     " #1\x1B#0 prev. chapter next #1\x1A, \x18 \x19 PgUp PgDn Home End#0-scroll#1 RET#0-index #1Esc "sv;
 constexpr std::string_view short_status =
     " #1\x1B#0 prev. chapter next #1\x1A  RET#0-index #1Esc#0-quit "sv;
-constexpr std::string_view frame_chars = "\xDA\xC4\xBF\xB3 \xB3\xC0\xC4\xD9"sv;
 constexpr std::string_view chapter_label = "\xC4 Chapter \0"sv;
-constexpr std::string_view line_label = " Line \0"sv;
 constexpr std::string_view subject_label = " Subject: \0"sv;
-constexpr std::string_view quit_box =
-    "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF\0"
-    "\xB3 #FQuit (Y/N)?#9 \xB3\0"
-    "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9\0"
-    "\0"sv;
-static_assert(quit_box.size() == 53);
-
-// A screen position: the video byte offset of a cell.
-constexpr uint16_t cell(unsigned row, unsigned column) { return uint16_t(2 * (row * 80 + column)); }
-// The column where a text of w cells starts when it is centred on a row.
-constexpr unsigned centred(unsigned w) { return (79 - w) / 2; }
-
-class SettingsWriter {
-public:
-    explicit SettingsWriter(std::vector<uint8_t>& image) : image_(image) {}
-    void put(const SettingsField& f, uint16_t value) {
-        image_[at(f)] = uint8_t(value);
-        if (f.width == 2) image_[at(f) + 1] = uint8_t(value >> 8);
-    }
-    // The bytes, then zeros to the field's end.
-    void put(const SettingsField& f, std::string_view bytes) {
-        if (bytes.size() > f.width)
-            throw std::length_error(std::string(f.name) + " holds " + std::to_string(f.width) +
-                                    " bytes, not " + std::to_string(bytes.size()));
-        std::fill_n(image_.begin() + at(f), f.width, 0);
-        std::copy(bytes.begin(), bytes.end(), image_.begin() + at(f));
-    }
-    void put(const SettingsField& f, const std::array<uint8_t, 10>& table) {
-        std::copy(table.begin(), table.end(), image_.begin() + at(f));
-    }
-
-private:
-    static size_t at(const SettingsField& f) { return f.offset - machine::load_offset; }
-    std::vector<uint8_t>& image_;
-};
-
-void append(std::vector<uint8_t>& out, std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
-void append_word(std::vector<uint8_t>& out, uint16_t w) {
-    out.push_back(uint8_t(w));
-    out.push_back(uint8_t(w >> 8));
-}
 
 // The texts of the chapters in order, each line with its NUL, and the closing 0x1A line.
 struct ChapterTexts {
@@ -84,10 +42,10 @@ ChapterTexts lay_out_texts(const BookDescription& book) {
         const size_t start = texts.bytes.size();
         texts.offsets.push_back(uint16_t(start));
         for (const std::string& line : book.chapters[k].lines) {
-            append(texts.bytes, line);
+            append_bytes(texts.bytes, line);
             texts.bytes.push_back(0);
         }
-        if (k + 1 == book.chapters.size()) append(texts.bytes, "\x1A\0"sv);
+        if (k + 1 == book.chapters.size()) append_bytes(texts.bytes, "\x1A\0"sv);
         texts.largest = std::max(texts.largest, uint16_t(std::min<size_t>(texts.bytes.size() - start, 0xFFFF)));
     }
     return texts;
@@ -131,7 +89,7 @@ std::vector<uint8_t> build_book_image(const BookDescription& book,
     std::vector<uint8_t> titles;
     for (const BookChapter& chapter : book.chapters) {
         titles.push_back(' ');
-        append(titles, chapter.title);
+        append_bytes(titles, chapter.title);
         titles.push_back(0);
     }
     // Load offsets of the document's parts.
@@ -140,21 +98,9 @@ std::vector<uint8_t> build_book_image(const BookDescription& book,
     const size_t titles_at = document + table_size;
     const size_t texts_at = titles_at + titles.size();
     const size_t end = texts_at + texts.bytes.size();
-    const size_t limit = machine::load_offset + machine::max_image_with_stack;
-    if (end > limit)
-        throw SourceError(first_line_past(book, titles_at, texts_at, limit),
-                          "the book does not fit: its image would take " +
-                              std::to_string(end - machine::load_offset) + " bytes, and at most " +
-                              std::to_string(machine::max_image_with_stack) + " leave " +
-                              std::to_string(machine::stack_reserve) +
-                              " bytes for the stack; this line passes the limit");
+    check_image_fits(end, "book", [&](size_t limit) { return first_line_past(book, titles_at, texts_at, limit); });
 
-    std::vector<uint8_t> image;
-    image.reserve(end - machine::load_offset);
-    image.push_back(0xE9); // the entry jump over the settings block
-    append_word(image, book::book_settings_size);
-    image.resize(book::book_settings_end - machine::load_offset);
-    image.insert(image.end(), reader_code.begin(), reader_code.end());
+    std::vector<uint8_t> image = begin_reader_image(book::book_settings_end, reader_code);
     image.resize(document - book::texts::block_size - machine::load_offset);
     const std::vector<uint8_t> fixed_texts = reader_fixed_texts();
     image.insert(image.end(), fixed_texts.begin(), fixed_texts.end());
@@ -166,9 +112,7 @@ std::vector<uint8_t> build_book_image(const BookDescription& book,
     image.insert(image.end(), titles.begin(), titles.end());
     image.insert(image.end(), texts.bytes.begin(), texts.bytes.end());
 
-    uint16_t authoring_word = 0; // a sum of the document's bytes: nothing reads it
-    for (size_t i = document - machine::load_offset; i < image.size(); ++i)
-        authoring_word = uint16_t(authoring_word + image[i]);
+    const uint16_t authoring_word = byte_sum(std::span(image).subspan(document - machine::load_offset));
 
     const BookOptions& o = book.options;
     const uint16_t shift = o.screen_shift;
@@ -178,7 +122,7 @@ std::vector<uint8_t> build_book_image(const BookDescription& book,
     s.put(field::texts_offset, uint16_t(texts_at - machine::load_offset));
     s.put(field::chapter_count, count);
     s.put(field::scan_limit, std::max<uint16_t>(texts.largest, uint16_t(titles.size())));
-    s.put(field::dialog_anchor, uint16_t(cell(13, 39) + shift));
+    s.put(field::dialog_anchor, uint16_t(screen_cell(13, 39) + shift));
     s.put(field::print_enabled, o.print_enabled ? 1 : 0);
     s.put(field::ask_before_quit, o.ask_before_quit ? 1 : 0);
     s.put(field::chapter_table_offset, uint16_t(document - machine::load_offset));
@@ -202,28 +146,23 @@ std::vector<uint8_t> build_book_image(const BookDescription& book,
     s.put(field::line_count, 20);
     s.put(field::book_title, book.title);
     s.put(field::title_pos,
-          uint16_t(cell(0, centred(count_cells(book.title, Markup::marked_text))) + shift));
+          uint16_t(screen_cell(0, centred_column(count_cells(book.title, Markup::marked_text))) + shift));
     s.put(field::index_status, index_status);
     s.put(field::index_status_pos,
-          uint16_t(cell(24, centred(count_cells(index_status, Markup::marked_text))) + shift));
+          uint16_t(screen_cell(24, centred_column(count_cells(index_status, Markup::marked_text))) + shift));
     s.put(field::scroll_status, scroll_status);
     s.put(field::scroll_status_pos,
-          uint16_t(cell(24, centred(count_cells(scroll_status, Markup::marked_text))) + shift));
+          uint16_t(screen_cell(24, centred_column(count_cells(scroll_status, Markup::marked_text))) + shift));
     s.put(field::short_status, short_status);
     s.put(field::short_status_pos,
-          uint16_t(cell(24, centred(count_cells(short_status, Markup::marked_text))) + shift));
-    std::string arrows;
-    for (uint16_t position : {cell(1, 0), cell(1, 79), cell(23, 0), cell(23, 79)}) {
-        position = uint16_t(position + shift);
-        arrows += {char(position & 0xFF), char(position >> 8)};
-    }
-    s.put(field::arrow_cells, arrows);
+          uint16_t(screen_cell(24, centred_column(count_cells(short_status, Markup::marked_text))) + shift));
+    s.put(field::arrow_cells, arrow_cells(shift));
     s.put(field::frame_chars, frame_chars);
     s.put(field::chapter_label, chapter_label);
     s.put(field::line_label, line_label);
     s.put(field::subject_label, subject_label);
     s.put(field::chapter_table_size, uint16_t(table_size));
-    s.put(field::quit_box, quit_box);
+    s.put(field::quit_box, quit_box('F'));
     s.put(field::print_form_feed, 1);
     s.put(field::left_margin, 1);
     s.put(field::print_tries, 3);

@@ -22,16 +22,6 @@ std::string heading(int chapter, const std::string& margin = " ") {
     return rule + margin + "Test Book - Chapter " + std::to_string(chapter) + "\r\n" + rule + "\r\n";
 }
 
-// Presses keys when the port has taken its n-th byte.
-std::function<void(machine::Machine&)> press_at_byte(size_t n, std::string keys) {
-    return [n, keys](machine::Machine& pc) {
-        pc.port(PortId::lpt1).on_take = [&pc, n, keys](size_t taken) {
-            if (taken == n)
-                for (const uint16_t key : machine::key_codes(keys)) pc.push_key(key);
-        };
-    };
-}
-
 TEST_F(BookScenario, TheDialogOverTheScreen) {
     const BookRun run = run_scenario(four_chapters, "", "P");
     for (int column = 27; column <= 52; ++column) {

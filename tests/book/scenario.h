@@ -1,8 +1,5 @@
-// Scenarios of the book reader: a small book built from a source in the test, run on the
-// simulated PC with a key script, and what the run left: the screen, the printer bytes, the
-// cursor, the bell and how the run ended. Every scenario runs through run_scenario, which runs
-// it on both engines of the player: the reader compiled for the host, and the book file's own
-// real-mode code on the x86 engine. The two must leave the same outcome.
+// Scenarios of the book reader: a small book built from a source in the test, run on both
+// engines with a key script (tests/engine/reader_scenario.h), and what the run left.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,11 +12,11 @@
 #include "machine/key_script.h"
 #include "machine/machine.h"
 #include "players/programs.h"
-#include "services/settings_field.h"
+#include "tests/engine/reader_scenario.h"
 
 namespace book_test {
 
-using Bytes = std::vector<uint8_t>;
+using reader_test::Bytes;
 
 // A colour table whose entries all differ, so that an attribute names its entry, and a
 // monochrome table that differs from it everywhere.
@@ -35,28 +32,17 @@ std::string chapter_source(int n, int lines);
 std::string book_source(const std::vector<int>& line_counts, const std::string& extra = "");
 // The book file of a source; throws when the builder refuses it.
 Bytes build_book(const std::string& source);
-// Sets an 8-bit or 16-bit settings field in a book file.
-void patch(Bytes& file, const SettingsField& field, uint16_t value);
+using reader_test::Before;
+using reader_test::expect_given_back;
+using reader_test::fill_screen;
+using reader_test::keys_name;
+using reader_test::patch;
+using reader_test::press_at_byte;
+using reader_test::repeat;
+using reader_test::RunSetup;
 
-struct RunSetup {
-    std::string tail;                      // the DOS command tail, such as " 3"
-    machine::KeyScript keys;               // keys, and actions between them
-    machine::MachineOptions options;
-    std::function<void(machine::Machine&)> prepare; // before the run: ports, screen, cursor
-};
-
-// What a run left.
-struct BookRun {
-    std::unique_ptr<machine::Machine> pc;
-    std::unique_ptr<machine::KeyScript> script;
-    machine::RunEnd end = machine::RunEnd::running;
-
-    // Cells of the active page: their glyphs as UTF-8, and one cell's attribute.
-    std::string text(int row, int column, int cells) const;
-    std::string row(int r) const { return text(r, 0, 80); }
-    uint8_t attr(int row, int column) const;
-    char32_t glyph(int row, int column) const;
-    const Bytes& printed(machine::PortId port = machine::PortId::lpt1) const;
+// What a run left, with what the book's screens show.
+struct BookRun : reader_test::ReaderRun {
     // The chapter the view shows, read from its position text ("Chapter N"), or 0 on the index.
     int shown_chapter() const;
     // On the index: the chapter number on list row 1, and the list row under the bar (0: none).
@@ -66,19 +52,11 @@ struct BookRun {
 
 class BookScenario : public ::testing::Test {
 protected:
-    // Runs the scenario on the native engine and again on the x86 engine, adds a test failure
-    // when the two runs leave different outcomes, and gives back the native run.
+    // Runs the scenario on both engines (reader_scenario.h) and gives back the native run.
     BookRun run_scenario(const Bytes& file, const RunSetup& setup) const;
     BookRun run_scenario(const Bytes& file, const std::string& tail, const std::string& keys) const {
         return run_scenario(file, RunSetup{tail, machine::KeyScript(keys), {}, {}});
     }
 };
-
-// Key names repeated: repeat("Down", 3) is "Down Down Down".
-std::string repeat(const std::string& key, int times);
-
-// Key names as a test case's name: "Down Down" is "Down_Down", "Alt-C" "AltC", "KP+" "KPplus",
-// "= -" "equals_minus"; no keys is "no_keys".
-std::string keys_name(const std::string& keys);
 
 } // namespace book_test

@@ -71,37 +71,6 @@ TEST_F(BookScenario, ABookThatOpensOnTheIndexListsFromTheNamedChapter) {
     }
 }
 
-// The screen, the cursor position and the cursor shape as a program finds them.
-struct Before {
-    std::array<uint8_t, 4000> page;
-    uint16_t cursor_pos = 0x0A05, cursor_shape = 0x0C0D;
-};
-
-std::function<void(machine::Machine&)> fill_screen(Before& before) {
-    return [&before](machine::Machine& pc) {
-        for (uint16_t at = 0; at < 4000; ++at)
-            pc.write8(pc.text_segment(), at, uint8_t(at % 2 ? (at / 7) % 0x7F + 1 : 'a' + at % 26));
-        machine::Regs regs;
-        regs.ax = 0x0100;
-        regs.cx = before.cursor_shape;
-        pc.interrupt(0x10, regs);
-        regs = {};
-        regs.ax = 0x0200;
-        regs.bx = uint16_t(pc.active_page() << 8);
-        regs.dx = before.cursor_pos;
-        pc.interrupt(0x10, regs);
-        before.page = pc.text_page();
-    };
-}
-
-void expect_given_back(const BookRun& run, const Before& before) {
-    EXPECT_EQ(run.end, RunEnd::terminated);
-    EXPECT_EQ(run.pc->exit_code(), 0);
-    EXPECT_TRUE(run.pc->text_page() == before.page);
-    EXPECT_EQ(run.pc->cursor_pos(run.pc->active_page()), before.cursor_pos);
-    EXPECT_EQ(run.pc->cursor_shape(), before.cursor_shape);
-}
-
 TEST_F(BookScenario, EscGivesTheScreenAndCursorBackFromEitherView) {
     for (const char* keys : {"Esc", "Enter Esc", "Down P Esc Enter Down Esc"}) {
         SCOPED_TRACE(keys);

@@ -1,0 +1,98 @@
+#include "tools/reader_image.h"
+
+#include <algorithm>
+
+#include "book/book_settings.h"
+#include "machine/program_file.h"
+#include "roll/roll_settings.h"
+#include "tools/source_reading.h"
+
+namespace tools {
+namespace {
+
+size_t at(const SettingsField& f) { return f.offset - machine::load_offset; }
+
+} // namespace
+
+std::string quit_box(char blink_letter) {
+    const std::string border(13, '\xC4');
+    return "\xDA" + border + "\xBF" + '\0' + "\xB3 #" + blink_letter + "Quit (Y/N)?#9 \xB3" + '\0' + "\xC0" + border +
+           "\xD9" + '\0' + '\0';
+}
+
+std::string arrow_cells(uint16_t screen_shift) {
+    std::string bytes;
+    for (uint16_t position : {screen_cell(1, 0), screen_cell(1, 79), screen_cell(23, 0), screen_cell(23, 79)}) {
+        position = uint16_t(position + screen_shift);
+        bytes += {char(position & 0xFF), char(position >> 8)};
+    }
+    return bytes;
+}
+
+void SettingsWriter::put(const SettingsField& f, uint16_t value) {
+    image_[at(f)] = uint8_t(value);
+    if (f.width == 2) image_[at(f) + 1] = uint8_t(value >> 8);
+}
+
+void SettingsWriter::put(const SettingsField& f, std::string_view bytes) {
+    if (bytes.size() > f.width)
+        throw std::length_error(std::string(f.name) + " holds " + std::to_string(f.width) + " bytes, not " +
+                                std::to_string(bytes.size()));
+    std::fill_n(image_.begin() + at(f), f.width, 0);
+    std::copy(bytes.begin(), bytes.end(), image_.begin() + at(f));
+}
+
+void SettingsWriter::put(const SettingsField& f, const std::array<uint8_t, 10>& table) {
+    std::copy(table.begin(), table.end(), image_.begin() + at(f));
+}
+
+void append_bytes(std::vector<uint8_t>& out, std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+
+void append_word(std::vector<uint8_t>& out, uint16_t word) {
+    out.push_back(uint8_t(word));
+    out.push_back(uint8_t(word >> 8));
+}
+
+std::vector<uint8_t> begin_reader_image(uint16_t settings_end, std::span<const uint8_t> reader_code) {
+    std::vector<uint8_t> image;
+    image.push_back(0xE9); // the entry jump, counted from the byte behind it
+    append_word(image, uint16_t(settings_end - (machine::load_offset + 3)));
+    image.resize(settings_end - machine::load_offset);
+    image.insert(image.end(), reader_code.begin(), reader_code.end());
+    return image;
+}
+
+void check_image_fits(size_t end, std::string_view publication, const std::function<int(size_t limit)>& line_past) {
+    const size_t limit = machine::load_offset + machine::max_image_with_stack;
+    if (end <= limit) return;
+    throw SourceError(line_past(limit), "the " + std::string(publication) + " does not fit: its image would take " +
+                                            std::to_string(end - machine::load_offset) + " bytes, and at most " +
+                                            std::to_string(machine::max_image_with_stack) + " leave " +
+                                            std::to_string(machine::stack_reserve) +
+                                            " bytes for the stack; this line passes the limit");
+}
+
+uint16_t byte_sum(std::span<const uint8_t> bytes) {
+    uint16_t sum = 0;
+    for (const uint8_t b : bytes) sum = uint16_t(sum + b);
+    return sum;
+}
+
+ReaderKind reader_kind(std::span<const uint8_t> file) {
+    const size_t jump = machine::program_header_size;
+    if (file.size() < jump + 3 || file[jump] != 0xE9) return ReaderKind::unknown;
+    const uint16_t displacement = uint16_t(file[jump + 1] | file[jump + 2] << 8);
+    if (displacement == book::book_settings_size) return ReaderKind::book;
+    if (displacement == roll::roll_settings_size) return ReaderKind::roll;
+    return ReaderKind::unknown;
+}
+
+std::string describe(ReaderKind kind) {
+    switch (kind) {
+    case ReaderKind::book: return "a book file";
+    case ReaderKind::roll: return "a roll file";
+    default: return "not a reader file";
+    }
+}
+
+} // namespace tools
