@@ -13,56 +13,20 @@
 #include "tools/book_source.h"
 #include "tools/document_text.h"
 #include "tools/page_reach.h"
+#include "tools/reader_check.h"
+#include "tools/reader_image.h"
 
 namespace tools {
 namespace {
 
 namespace field = book::field;
-constexpr uint32_t base = machine::load_offset;
+constexpr uint32_t base = ImageView::base;
 
 std::string hex(uint32_t value) { return hex_word(uint16_t(value)); }
 
 std::string chapter_name(size_t k) { return "chapter " + std::to_string(k + 1); }
 
-// The image as the program segment holds it: every address is a load offset.
-class Image {
-public:
-    explicit Image(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-    uint32_t end() const { return base + uint32_t(bytes_.size()); } // one past the last byte
-    bool holds(uint32_t from, uint32_t size) const { return from >= base && from + size <= end(); }
-    uint8_t byte(uint32_t at) const { return bytes_[at - base]; }
-    uint16_t word(uint32_t at) const { return uint16_t(byte(at) | byte(at + 1) << 8); }
-    uint16_t get(const SettingsField& f) const { return f.width == 1 ? byte(f.offset) : word(f.offset); }
-    std::span<const uint8_t> bytes(uint32_t from, uint32_t to) const {
-        return bytes_.subspan(from - base, to - from);
-    }
-    // The length of the NUL-terminated string at `at` when its NUL lies before `limit`.
-    std::optional<uint32_t> string_length(uint32_t at, uint32_t limit) const {
-        for (uint32_t p = at; p < std::min(limit, end()); ++p)
-            if (byte(p) == 0) return p - at;
-        return std::nullopt;
-    }
-
-private:
-    std::span<const uint8_t> bytes_;
-};
-
-// The settings block's texts end inside their fields; the quit box is a text block.
-std::string check_text_fields(const Image& image) {
-    for (const SettingsField& f : {field::book_title, field::index_status, field::scroll_status,
-                                   field::short_status, field::chapter_label, field::line_label,
-                                   field::subject_label})
-        if (!image.string_length(f.offset, f.offset + f.width))
-            return std::string(f.name) + " has no NUL inside its field";
-    const uint32_t box_end = field::quit_box.offset + field::quit_box.width;
-    uint32_t at = field::quit_box.offset;
-    do {
-        const auto length = image.string_length(at, box_end);
-        if (!length || at + *length + 1 >= box_end) return "quit_box does not end inside its field";
-        at += *length + 1;
-    } while (image.byte(at) != 0);
-    return {};
-}
+using Image = ImageView;
 
 // The start-up values that the reader's index cursor moves and its print dialog keep in range
 // from then on, and rely on being in range from the start.
@@ -70,28 +34,17 @@ std::string check_text_fields(const Image& image) {
 // field beyond these bounds makes the reader draw or copy far outside them, and large enough
 // values make every pass take billions of writes.
 std::string check_screen_geometry(const Image& image) {
-    const struct {
-        const SettingsField& field;
-        uint16_t low, high;
-        const char* what;
-    } bounds[] = {
-        {field::text_width, 1, 78, "the cells of a window row inside the frame"},
-        {field::text_rows, 1, 22, "the rows of the index list and the chapter window, 2 to 23"},
-        {field::frame_middle_rows, 1, 22, "the frame's middle rows on a screen of 25"},
-        {field::bar_width, 0, 76, "the bar's cells from column 4"},
-        {field::list_clear_width, 0, 77, "the cells cleared from column 3"},
-        {field::screen_cells, 0, 2000, "the cells of the screen-save buffer"},
-    };
-    for (const auto& b : bounds) {
-        const uint16_t v = image.get(b.field);
-        if (v < b.low || v > b.high)
-            return std::string(b.field.name) + " " + std::to_string(v) + " is outside " + std::to_string(b.low) +
-                   " to " + std::to_string(b.high) + ", " + b.what;
-    }
-    const uint16_t shift = image.get(field::screen_shift);
-    if (shift != 0 && shift != 8)
-        return "screen_shift " + std::to_string(shift) + " is neither 0 nor 8";
-    return {};
+    if (std::string fault = bounds_fault(image, {
+            {field::text_width, 1, 78, "the cells of a window row inside the frame"},
+            {field::text_rows, 1, 22, "the rows of the index list and the chapter window, 2 to 23"},
+            {field::frame_middle_rows, 1, 22, "the frame's middle rows on a screen of 25"},
+            {field::bar_width, 0, 76, "the bar's cells from column 4"},
+            {field::list_clear_width, 0, 77, "the cells cleared from column 3"},
+            {field::screen_cells, 0, 2000, "the cells of the screen-save buffer"},
+        });
+        !fault.empty())
+        return fault;
+    return screen_shift_fault(image, field::screen_shift);
 }
 
 // The cells that a marked text takes as the reader's writers draw it: up to its NUL, at most
@@ -184,9 +137,7 @@ std::string check_position_text(const Image& image, uint16_t count, uint16_t mos
 }
 
 std::string check_start_settings(const Image& image, uint16_t count) {
-    const auto value = [&](const SettingsField& f) {
-        return std::string(f.name) + " " + std::to_string(image.get(f));
-    };
+    const auto value = [&](const SettingsField& f) { return field_value(image, f); };
     const uint16_t rows = image.get(field::text_rows);
     const uint16_t top = image.get(field::index_top);
     const uint16_t row = image.get(field::index_row);
@@ -273,13 +224,19 @@ std::string check_chapters(const Image& image, uint32_t document, uint16_t count
 
 std::string check_book_file(std::span<const uint8_t> file) {
     if (std::string fault = machine::check_program_file(file); !fault.empty()) return fault;
+    if (reader_kind(file) == ReaderKind::roll) return "this is a roll file, not a book file";
     const Image image(file.subspan(machine::program_header_size));
     if (image.end() < book::book_settings_end)
         return "the image has " + std::to_string(image.end() - base) +
                " bytes, too few to hold the book's settings block";
     if (image.byte(base) != 0xE9 || image.word(base + 1) != book::book_settings_size)
         return "the image does not begin with the jump over the book's settings block";
-    if (std::string fault = check_text_fields(image); !fault.empty()) return fault;
+    if (std::string fault = text_fields_fault(image, {field::book_title, field::index_status, field::scroll_status,
+                                                      field::short_status, field::chapter_label, field::line_label,
+                                                      field::subject_label},
+                                              field::quit_box);
+        !fault.empty())
+        return fault;
 
     const uint16_t count = image.get(field::chapter_count);
     if (count == 0) return "the book has no chapters (chapter_count is 0)";
