@@ -4,6 +4,7 @@
 
 #include "machine/cp437.h"
 #include "machine/key_names.h"
+#include "machine/program_file.h"
 #include "machine/x86_engine.h"
 #include "pc/host/native_run.h"
 #include "tests/engine/run_outcome.h"
@@ -107,6 +108,21 @@ std::function<void(machine::Machine&)> press_at_byte(size_t n, std::string keys,
                 for (const uint16_t key : machine::key_codes(keys)) pc.push_key(key);
         };
     };
+}
+
+namespace {
+constexpr uint8_t untouched = 0xA5;
+}
+
+StackMeter::StackMeter(machine::Machine& pc, const Bytes& file)
+    : pc_(pc), image_end_(uint32_t(machine::load_offset + file.size() - machine::program_header_size)) {
+    for (uint32_t at = image_end_; at < 0x10000; ++at) pc.write8(pc.program_segment(), uint16_t(at), untouched);
+}
+
+uint32_t StackMeter::used() const {
+    uint32_t lowest = image_end_;
+    while (lowest < 0x10000 && pc_.read8(pc_.program_segment(), uint16_t(lowest)) == untouched) ++lowest;
+    return 0x10000 - lowest;
 }
 
 } // namespace reader_test

@@ -73,4 +73,16 @@ void expect_given_back(const ReaderRun& run, const Before& before);
 std::function<void(machine::Machine&)> press_at_byte(size_t n, std::string keys,
                                                      machine::PortId port = machine::PortId::lpt1);
 
+// The room between a loaded image's end and the top of its segment, marked before a run, and
+// how much of it the stack took by the end of the run.
+class StackMeter {
+public:
+    StackMeter(machine::Machine& pc, const Bytes& file);
+    uint32_t used() const;
+
+private:
+    const machine::Machine& pc_;
+    uint32_t image_end_;
+};
+
 } // namespace reader_test

@@ -4,6 +4,8 @@
 
 #include <cctype>
 
+#include "machine/program_file.h"
+#include "machine/x86_engine.h"
 #include "roll/roll_settings.h"
 
 namespace roll_test {
@@ -248,6 +250,31 @@ TEST_F(RollScenario, PrintingDisabledLeavesPWithoutUse) {
     const RollRun pressed = run_scenario(file, "", "Down P Enter");
     EXPECT_TRUE(pressed.pc->text_page() == plain.pc->text_page());
     EXPECT_TRUE(pressed.printed().empty());
+}
+
+} // namespace
+} // namespace roll_test
+
+namespace roll_test {
+namespace {
+
+// The deepest paths of the reader's own real-mode code: the print dialog, a printout whose
+// printer fails into the error box and is retried, and the quit box.
+TEST(RealModeRoll, TheStackStaysWithinTheRoomTheBuilderKeeps) {
+    tools::RollDescription roll = test_roll(40);
+    roll.options.ask_before_quit = true;
+    const Bytes file = build_roll(roll);
+    machine::Machine pc;
+    pc.load(file, " 3");
+    const reader_test::StackMeter stack(pc, file);
+    pc.port(machine::PortId::lpt1).set_fault(machine::PortFault::timeout, 4);
+    machine::KeyScript keys("Down P KP+ Enter R Esc N Esc Y");
+    pc.set_key_source(&keys);
+
+    ASSERT_EQ(machine::run_x86(pc), machine::RunEnd::terminated) << pc.fault_message();
+    EXPECT_FALSE(pc.port(machine::PortId::lpt1).bytes().empty());
+    EXPECT_LE(stack.used(), machine::stack_reserve) << "the reader's stack took " << stack.used() << " bytes";
+    RecordProperty("stack_bytes", int(stack.used()));
 }
 
 } // namespace
