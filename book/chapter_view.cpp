@@ -18,8 +18,6 @@ namespace {
 
 using L = Layout;
 
-constexpr uint16_t title_cell = 2 * 2; // row 0, column 2
-
 } // namespace
 
 void open_chapter() {
@@ -45,7 +43,7 @@ void draw_chapter_header() {
     const bool scrolls = line_count > get(field::text_rows);
     if (get(field::redraw) > redraw_body) {
         services::draw_screen_frame<L>(attribute);
-        services::write_marked_text<L>(field::book_title.offset, shifted(title_cell), attribute);
+        services::write_marked_text<L>(field::book_title.offset, shifted(services::view_title_cell), attribute);
         if (scrolls)
             services::write_marked_text<L>(field::scroll_status.offset, get(field::scroll_status_pos), attribute);
         else

@@ -14,8 +14,6 @@ namespace {
 
 using L = Layout;
 
-constexpr uint16_t title_cell = 2 * 2; // row 0, column 2
-
 } // namespace
 
 void run_roll_view() {
@@ -39,7 +37,7 @@ void draw_view_header() {
     if (get(field::redraw) > services::redraw_body) {
         services::draw_screen_frame<L>(frame);
         const services::TextEnd title =
-            render_marked_text(field::title.offset, services::shifted<L>(title_cell), frame, services::no_cell_limit);
+            render_marked_text(field::title.offset, services::shifted<L>(services::view_title_cell), frame, services::no_cell_limit);
         render_marked_text(field::status_text.offset, get(field::status_pos), title.attribute, services::no_cell_limit);
     }
     if ((get(field::display_flags) & hide_line_number) == 0 && get(field::line_count) > get(field::text_rows))

@@ -5,7 +5,8 @@
 // is not, as for the roll's print state, which lies with its code).
 //
 // What the services ask of L: its text_style (services/marked_text.h: how the reader writes its
-// short texts), and these, each a static function returning a uint16_t near offset:
+// short texts), and these, each a static function returning a uint16_t near offset (those the
+// reader keeps in its settings block come from SettingsLayout below):
 //   colours()            10 bytes: the colour table in use
 //   mono_colours()       10 bytes: the table that replaces it on a monochrome screen
 //   screen_segment()     16-bit: segment of the text page
@@ -36,11 +37,64 @@
 // A routine needs only the members it reads; a reader that does not use a routine need not
 // provide its fields.
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 
 #include "pc/pc.h"
+#include "services/settings_field.h"
 
 namespace services {
+
+// Named on purpose for a field that a reader's table does not hold: a layout that asks for one
+// does not compile.
+uint16_t no_field_of_that_name();
+
+constexpr bool same_name(const char* a, const char* b) {
+    while (*a != 0 && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// The near offset of the field called `name` in a reader's table of field descriptors, found
+// while compiling.
+template <size_t N> consteval uint16_t field_offset(const SettingsField (&table)[N], const char* name) {
+    for (const SettingsField& f : table)
+        if (same_name(f.name, name)) return f.offset;
+    return no_field_of_that_name();
+}
+
+// The layout of the fields that a reader keeps in its settings block under the names the
+// services use, taken from the reader's table of field descriptors. A reader's layout derives
+// from it and adds its text style and whatever it keeps elsewhere.
+template <const auto& fields> struct SettingsLayout {
+    static constexpr uint16_t colours() { return field_offset(fields, "colours"); }
+    static constexpr uint16_t mono_colours() { return field_offset(fields, "mono_colours"); }
+    static constexpr uint16_t screen_segment() { return field_offset(fields, "screen_segment"); }
+    static constexpr uint16_t screen_shift() { return field_offset(fields, "screen_shift"); }
+    static constexpr uint16_t text_width() { return field_offset(fields, "text_width"); }
+    static constexpr uint16_t text_rows() { return field_offset(fields, "text_rows"); }
+    static constexpr uint16_t frame_middle_rows() { return field_offset(fields, "frame_middle_rows"); }
+    static constexpr uint16_t frame_chars() { return field_offset(fields, "frame_chars"); }
+    static constexpr uint16_t screen_cells() { return field_offset(fields, "screen_cells"); }
+    static constexpr uint16_t save_segment() { return field_offset(fields, "save_segment"); }
+    static constexpr uint16_t screen_page() { return field_offset(fields, "screen_page"); }
+    static constexpr uint16_t saved_cursor_pos() { return field_offset(fields, "saved_cursor_pos"); }
+    static constexpr uint16_t saved_cursor_shape() { return field_offset(fields, "saved_cursor_shape"); }
+    static constexpr uint16_t top_line() { return field_offset(fields, "top_line"); }
+    static constexpr uint16_t line_count() { return field_offset(fields, "line_count"); }
+    static constexpr uint16_t redraw() { return field_offset(fields, "redraw"); }
+    static constexpr uint16_t more_below() { return field_offset(fields, "more_below"); }
+    static constexpr uint16_t arrow_cells() { return field_offset(fields, "arrow_cells"); }
+    static constexpr uint16_t dialog_anchor() { return field_offset(fields, "dialog_anchor"); }
+    static constexpr uint16_t printed_lines() { return field_offset(fields, "printed_lines"); }
+    static constexpr uint16_t page_lines() { return field_offset(fields, "page_lines"); }
+    static constexpr uint16_t print_port() { return field_offset(fields, "print_port"); }
+    static constexpr uint16_t left_margin() { return field_offset(fields, "left_margin"); }
+    static constexpr uint16_t print_stop() { return field_offset(fields, "print_stop"); }
+    static constexpr uint16_t print_tries() { return field_offset(fields, "print_tries"); }
+};
 
 template <class L> uint16_t text_segment() { return pc::near_read16(L::screen_segment()); }
 

@@ -10,6 +10,7 @@
 namespace services {
 
 inline constexpr uint16_t first_window_cell = 2 * (2 * 80 + 1); // row 2, column 1
+inline constexpr uint16_t view_title_cell = 2 * 2;                 // the title: row 0, column 2
 
 // Sets more_below, draws min(line_count, text_rows) rows from `first`, the address of line
 // top_line, each row going on in the document where the one before ended, then the scroll

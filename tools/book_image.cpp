@@ -70,11 +70,7 @@ int first_line_past(const BookDescription& book, size_t titles, size_t base, siz
 } // namespace
 
 std::vector<uint8_t> reader_fixed_texts() {
-    std::vector<uint8_t> block(std::begin(services::printing_box), std::end(services::printing_box));
-    block.insert(block.end(), std::begin(services::print_error_box), std::end(services::print_error_box));
-    block.insert(block.end(), std::begin(book::print_dialog_texts), std::end(book::print_dialog_texts));
-    block.insert(block.end(), std::begin(book::option_names), std::end(book::option_names));
-    return block;
+    return joined({services::printing_box, services::print_error_box, book::print_dialog_texts, book::option_names});
 }
 
 uint32_t document_start(size_t code_size) {

@@ -48,6 +48,12 @@ void SettingsWriter::put(const SettingsField& f, const std::array<uint8_t, 10>& 
 
 void append_bytes(std::vector<uint8_t>& out, std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 
+std::vector<uint8_t> joined(std::initializer_list<std::span<const uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const auto part : parts) out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
 void append_word(std::vector<uint8_t>& out, uint16_t word) {
     out.push_back(uint8_t(word));
     out.push_back(uint8_t(word >> 8));

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +45,8 @@ private:
 };
 
 void append_bytes(std::vector<uint8_t>& out, std::string_view bytes);
+// The parts back to back: a block of fixed texts as the builders write it.
+std::vector<uint8_t> joined(std::initializer_list<std::span<const uint8_t>> parts);
 void append_word(std::vector<uint8_t>& out, uint16_t word);
 
 // A reader's image up to the end of its code: the entry jump over the settings block, the

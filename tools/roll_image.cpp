@@ -12,15 +12,13 @@
 namespace tools {
 namespace {
 
-using namespace std::string_view_literals;
 namespace field = roll::field;
 
-// The shipped texts of the settings block. The bytes 0x18 and 0x19 are the arrows up and down;
-// "#0" and "#1" switch colours.
-constexpr std::string_view banner = "Scrolling roll: run this file on DOS.\x1B"sv;
-static_assert(banner.size() == 38);
-constexpr std::string_view status_text = " #1\x18 \x19 PgUp PgDn Home End P#0rint #1Esc#0=quit "sv;
-static_assert(status_text.size() == 47);
+// The shipped texts of the settings block: a banner that nothing reads, and the status text,
+// in which the bytes 0x18 and 0x19 are the arrows up and down and "#0" and "#1" switch colours.
+constexpr std::string_view banner{"Scrolling roll: run this file on DOS.\x1B"};
+constexpr std::string_view status_text{" #1\x18 \x19 PgUp PgDn Home End P#0rint #1Esc#0=quit "};
+static_assert(banner.size() == 38 && status_text.size() == 47);
 
 int source_line(const RollDescription& roll, size_t i) {
     return i < roll.source_lines.size() ? roll.source_lines[i] : 0;
@@ -29,19 +27,15 @@ int source_line(const RollDescription& roll, size_t i) {
 } // namespace
 
 std::vector<uint8_t> roll_fixed_block() {
-    std::vector<uint8_t> block(std::begin(roll::initial_print_state), std::end(roll::initial_print_state));
-    block.insert(block.end(), std::begin(roll::print_dialog_texts), std::end(roll::print_dialog_texts));
-    block.insert(block.end(), std::begin(roll::port_names), std::end(roll::port_names));
-    block.insert(block.end(), std::begin(services::printing_box), std::end(services::printing_box));
-    block.insert(block.end(), std::begin(services::print_error_box), std::end(services::print_error_box));
-    return block;
+    return joined({roll::initial_print_state, roll::print_dialog_texts, roll::port_names, services::printing_box,
+                   services::print_error_box});
 }
 
 uint32_t roll_document_start(size_t code_size) {
     return uint32_t(roll::roll_settings_end + code_size + roll::texts::block_size);
 }
 
-std::vector<uint8_t> build_roll_image(const RollDescription& roll, std::span<const uint8_t> reader_code) {
+std::vector<uint8_t> build_roll_file(const RollDescription& roll, std::span<const uint8_t> reader_code) {
     if (roll.title.size() > max_roll_title_bytes)
         throw std::length_error("the title has " + std::to_string(roll.title.size()) + " bytes; its field holds " +
                                 std::to_string(max_roll_title_bytes));
@@ -53,7 +47,7 @@ std::vector<uint8_t> build_roll_image(const RollDescription& roll, std::span<con
         append_bytes(document, line);
         document.push_back(0);
     }
-    append_bytes(document, "\x1A\0"sv);
+    append_bytes(document, std::string_view("\x1A", 2)); // the closing line and its NUL
 
     const size_t start = roll_document_start(reader_code.size());
     check_image_fits(start + document.size(), "roll", [&](size_t limit) {
@@ -99,11 +93,7 @@ std::vector<uint8_t> build_roll_image(const RollDescription& roll, std::span<con
     s.put(field::quit_box, quit_box('f'));
     s.put(field::display_flags, o.hide_line_number ? roll::hide_line_number : 0);
     s.put(field::print_enabled, o.print_enabled ? 1 : 0);
-    return image;
-}
-
-std::vector<uint8_t> build_roll_file(const RollDescription& roll, std::span<const uint8_t> reader_code) {
-    return machine::make_program_file(build_roll_image(roll, reader_code));
+    return machine::make_program_file(image);
 }
 
 } // namespace tools

@@ -35,14 +35,12 @@ std::vector<uint8_t> roll_fixed_block();
 // block that follows them.
 uint32_t roll_document_start(size_t code_size);
 
-// The image for a roll. Throws SourceError, naming the line, for a document line the reader
-// cannot show (a NUL in it, a '#' or 0xE0 with no byte behind it, more than 77 cells) and for
-// the first line that passes the limit when the image would leave the stack too little room;
-// std::length_error for a title longer than its field allows.
-std::vector<uint8_t> build_roll_image(const RollDescription& roll,
-                                      std::span<const uint8_t> reader_code = roll_reader_code());
-
-// The whole program file: header and image.
+// The program file of a roll: header and image, the image built from `reader_code` (the bytes
+// from the end of the settings block on), the print block and the document. Throws
+// SourceError, naming the line, for a document line the reader cannot show (a NUL in it, a
+// '#' or 0xE0 with no byte behind it, more than 77 cells) and for the first line that passes
+// the limit when the image would leave the stack too little room; std::length_error for a
+// title longer than its field allows.
 std::vector<uint8_t> build_roll_file(const RollDescription& roll,
                                      std::span<const uint8_t> reader_code = roll_reader_code());
 

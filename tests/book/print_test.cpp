@@ -24,12 +24,7 @@ std::string heading(int chapter, const std::string& margin = " ") {
 
 TEST_F(BookScenario, TheDialogOverTheScreen) {
     const BookRun run = run_scenario(four_chapters, "", "P");
-    for (int column = 27; column <= 52; ++column) {
-        EXPECT_EQ(run.attr(9, column), 0x00) << column;
-        EXPECT_EQ(run.attr(16, column), 0x00) << column;
-    }
-    for (int row = 10; row <= 15; ++row)
-        for (const int column : {27, 28, 51, 52}) EXPECT_EQ(run.attr(row, column), 0x00) << row << "," << column;
+    expect_dialog_black_area(run, 9, 16);
     const char* rows[] = {"┌───── PRINTOUT ─────┐", "│ Chapter       this │", "│ Printer port  LPT1 │",
                           "│ Form feeds     yes │", "│ ± Left margin    1 │", "└ Ret=Go - Esc=abort ┘"};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(run.text(10 + i, 29, 22), rows[i]);

@@ -11,16 +11,7 @@ namespace {
 // error box and is retried, and the quit box.
 TEST(RealModeReader, TheStackStaysWithinTheRoomTheBuilderKeeps) {
     const Bytes file = build_book(book_source({30, 3}, "@ask_before_quit yes\n"));
-    machine::Machine pc;
-    pc.load(file, "");
-    const reader_test::StackMeter stack(pc, file);
-    pc.port(machine::PortId::lpt1).set_fault(machine::PortFault::timeout, 4);
-    machine::KeyScript keys("Down P C Enter R Esc Y");
-    pc.set_key_source(&keys);
-
-    ASSERT_EQ(players::run_program(pc, players::book_program(), players::Engine::x86), machine::RunEnd::terminated) << pc.fault_message();
-    EXPECT_FALSE(pc.port(machine::PortId::lpt1).bytes().empty());
-    const uint32_t used = stack.used();
+    const uint32_t used = stack_taken_on_x86(file, "", "Down P C Enter R Esc Y", 4);
     EXPECT_LE(used, machine::stack_reserve) << "the reader's stack took " << used << " bytes";
     RecordProperty("stack_bytes", int(used));
 }

@@ -1,6 +1,5 @@
 #include "tests/book/scenario.h"
 
-#include "book/reader.h"
 #include "tools/book_image.h"
 #include "tools/book_source.h"
 
@@ -35,10 +34,6 @@ int BookRun::bar_row() const {
     for (int row = 1; row <= 22; ++row)
         if (attr(row + 1, 4) == colours[4]) return row;
     return 0;
-}
-
-BookRun BookScenario::run_scenario(const Bytes& file, const RunSetup& setup) const {
-    return {reader_test::run_on_both_engines(file, setup, book::start_book)};
 }
 
 } // namespace book_test

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "book/reader.h"
 #include "machine/key_script.h"
 #include "machine/machine.h"
-#include "players/programs.h"
 #include "tests/engine/reader_scenario.h"
 
 namespace book_test {
 
-using reader_test::Bytes;
+using namespace reader_test;
+using book::start_book;
 
 // A colour table whose entries all differ, so that an attribute names its entry, and a
 // monochrome table that differs from it everywhere.
@@ -32,17 +33,9 @@ std::string chapter_source(int n, int lines);
 std::string book_source(const std::vector<int>& line_counts, const std::string& extra = "");
 // The book file of a source; throws when the builder refuses it.
 Bytes build_book(const std::string& source);
-using reader_test::Before;
-using reader_test::expect_given_back;
-using reader_test::fill_screen;
-using reader_test::keys_name;
-using reader_test::patch;
-using reader_test::press_at_byte;
-using reader_test::repeat;
-using reader_test::RunSetup;
 
 // What a run left, with what the book's screens show.
-struct BookRun : reader_test::ReaderRun {
+struct BookRun : ReaderRun {
     // The chapter the view shows, read from its position text ("Chapter N"), or 0 on the index.
     int shown_chapter() const;
     // On the index: the chapter number on list row 1, and the list row under the bar (0: none).
@@ -50,13 +43,6 @@ struct BookRun : reader_test::ReaderRun {
     int bar_row() const;
 };
 
-class BookScenario : public ::testing::Test {
-protected:
-    // Runs the scenario on both engines (reader_scenario.h) and gives back the native run.
-    BookRun run_scenario(const Bytes& file, const RunSetup& setup) const;
-    BookRun run_scenario(const Bytes& file, const std::string& tail, const std::string& keys) const {
-        return run_scenario(file, RunSetup{tail, machine::KeyScript(keys), {}, {}});
-    }
-};
+using BookScenario = ReaderScenario<BookRun, start_book>;
 
 } // namespace book_test

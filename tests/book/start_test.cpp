@@ -85,19 +85,9 @@ TEST_F(BookScenario, TheCursorIsHiddenWhileTheBookRuns) {
     EXPECT_EQ(run.pc->cursor_shape(), 0x2000);
 }
 
-TEST_F(BookScenario, AColourPageOtherThanZeroIsUsedAndGivenBack) {
-    Before before;
-    RunSetup setup{"", machine::KeyScript("Enter Esc"), {}, fill_screen(before)};
-    setup.options.active_page = 1;
-    BookRun run = run_scenario(four_chapters, setup);
-    expect_given_back(run, before);
-    EXPECT_EQ(run.pc->text_segment(), 0xB900);
-
-    setup.keys = machine::KeyScript("Enter");
-    run = run_scenario(four_chapters, setup);
-    EXPECT_EQ(run.text(1, 2, 17), "Chapter  Subject:");
-    const machine::Machine untouched;
-    for (uint16_t at = 0; at < 4000; ++at) ASSERT_EQ(run.pc->read8(0xB800, at), untouched.read8(0xB800, at));
+TEST(BookOnPageOne, AColourPageOtherThanZeroIsUsedAndGivenBack) {
+    const ReaderRun index = expect_page_one_used_and_given_back(four_chapters, "Enter", start_book);
+    EXPECT_EQ(index.text(1, 2, 17), "Chapter  Subject:");
 }
 
 TEST_F(BookScenario, AMonochromeScreenTakesTheMonoColoursForTheWholeRun) {
@@ -123,16 +113,7 @@ TEST_F(BookScenario, AMonochromeScreenTakesTheMonoColoursForTheWholeRun) {
 TEST_F(BookScenario, WithAskBeforeQuitEscShowsTheQuitBoxAndBeeps) {
     const Bytes file = build_book(book_source({3, 3}, "@ask_before_quit yes\n"));
     const BookRun run = run_scenario(file, "", "Esc");
-    EXPECT_EQ(run.end, RunEnd::keys_ran_out);
-    EXPECT_EQ(run.pc->bell_count(), 1);
-    EXPECT_EQ(run.text(12, 32, 15), "┌─────────────┐");
-    EXPECT_EQ(run.text(13, 32, 15), "│ Quit (Y/N)? │");
-    EXPECT_EQ(run.text(14, 32, 15), "└─────────────┘");
-    EXPECT_EQ(run.attr(12, 32), colours[9]);
-    EXPECT_EQ(run.attr(13, 33), colours[9]);
-    EXPECT_EQ(run.attr(13, 34), colours[9] | 0x80); // the prompt blinks
-    EXPECT_EQ(run.attr(13, 44), colours[9] | 0x80);
-    EXPECT_EQ(run.attr(13, 45), colours[9]);
+    expect_quit_box(run, colours[9]);
     EXPECT_EQ(run.text(11, 31, 17), "                 "); // nothing around it is touched
 }
 

@@ -110,18 +110,58 @@ std::function<void(machine::Machine&)> press_at_byte(size_t n, std::string keys,
     };
 }
 
-namespace {
-constexpr uint8_t untouched = 0xA5;
+ReaderRun expect_page_one_used_and_given_back(const Bytes& file, const std::string& keys, ReaderEntry entry) {
+    Before before;
+    RunSetup setup{"", machine::KeyScript(keys + " Esc"), {}, fill_screen(before)};
+    setup.options.active_page = 1;
+    const ReaderRun quit = run_on_both_engines(file, setup, entry);
+    expect_given_back(quit, before);
+    EXPECT_EQ(quit.pc->text_segment(), 0xB900);
+
+    setup.keys = machine::KeyScript(keys);
+    setup.prepare = {};
+    ReaderRun run = run_on_both_engines(file, setup, entry);
+    const machine::Machine untouched;
+    for (uint16_t at = 0; at < 4000; ++at) EXPECT_EQ(run.pc->read8(0xB800, at), untouched.read8(0xB800, at)) << at;
+    return run;
 }
 
-StackMeter::StackMeter(machine::Machine& pc, const Bytes& file)
-    : pc_(pc), image_end_(uint32_t(machine::load_offset + file.size() - machine::program_header_size)) {
-    for (uint32_t at = image_end_; at < 0x10000; ++at) pc.write8(pc.program_segment(), uint16_t(at), untouched);
+void expect_quit_box(const ReaderRun& run, uint8_t base) {
+    EXPECT_EQ(run.end, machine::RunEnd::keys_ran_out);
+    EXPECT_EQ(run.pc->bell_count(), 1);
+    EXPECT_EQ(run.text(12, 32, 15), "┌─────────────┐");
+    EXPECT_EQ(run.text(13, 32, 15), "│ Quit (Y/N)? │");
+    EXPECT_EQ(run.text(14, 32, 15), "└─────────────┘");
+    for (int column = 32; column <= 46; ++column) {
+        EXPECT_EQ(run.attr(12, column), base) << column;
+        EXPECT_EQ(run.attr(13, column), column >= 34 && column <= 44 ? base | 0x80 : base) << column;
+    }
 }
 
-uint32_t StackMeter::used() const {
-    uint32_t lowest = image_end_;
-    while (lowest < 0x10000 && pc_.read8(pc_.program_segment(), uint16_t(lowest)) == untouched) ++lowest;
+void expect_dialog_black_area(const ReaderRun& run, int top, int bottom) {
+    for (int column = 27; column <= 52; ++column) {
+        EXPECT_EQ(run.attr(top, column), 0x00) << column;
+        EXPECT_EQ(run.attr(bottom, column), 0x00) << column;
+    }
+    for (int row = top + 1; row < bottom; ++row)
+        for (const int column : {27, 28, 51, 52}) EXPECT_EQ(run.attr(row, column), 0x00) << row << "," << column;
+}
+
+uint32_t stack_taken_on_x86(const Bytes& file, const std::string& tail, const std::string& keys, int failures) {
+    constexpr uint8_t untouched = 0xA5;
+    machine::Machine pc;
+    pc.load(file, tail);
+    const uint16_t segment = pc.program_segment();
+    const uint32_t image_end = uint32_t(machine::load_offset + file.size() - machine::program_header_size);
+    for (uint32_t at = image_end; at < 0x10000; ++at) pc.write8(segment, uint16_t(at), untouched);
+    pc.port(machine::PortId::lpt1).set_fault(machine::PortFault::timeout, failures);
+    machine::KeyScript script(keys);
+    pc.set_key_source(&script);
+
+    EXPECT_EQ(machine::run_x86(pc), machine::RunEnd::terminated) << pc.fault_message();
+    EXPECT_FALSE(pc.port(machine::PortId::lpt1).bytes().empty());
+    uint32_t lowest = image_end;
+    while (lowest < 0x10000 && pc.read8(segment, uint16_t(lowest)) == untouched) ++lowest;
     return 0x10000 - lowest;
 }
 

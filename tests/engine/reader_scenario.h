@@ -73,16 +73,35 @@ void expect_given_back(const ReaderRun& run, const Before& before);
 std::function<void(machine::Machine&)> press_at_byte(size_t n, std::string keys,
                                                      machine::PortId port = machine::PortId::lpt1);
 
-// The room between a loaded image's end and the top of its segment, marked before a run, and
-// how much of it the stack took by the end of the run.
-class StackMeter {
-public:
-    StackMeter(machine::Machine& pc, const Bytes& file);
-    uint32_t used() const;
-
-private:
-    const machine::Machine& pc_;
-    uint32_t image_end_;
+// The fixture of a reader's scenarios: ReadersRun is the reader's run (a ReaderRun with what its
+// screens show), entry its start routine.
+template <class ReadersRun, ReaderEntry entry> class ReaderScenario : public ::testing::Test {
+protected:
+    // Runs the scenario on both engines and gives back the native run.
+    ReadersRun run_scenario(const Bytes& file, const RunSetup& setup) const {
+        return {run_on_both_engines(file, setup, entry)};
+    }
+    ReadersRun run_scenario(const Bytes& file, const std::string& tail, const std::string& keys) const {
+        return run_scenario(file, RunSetup{tail, machine::KeyScript(keys), {}, {}});
+    }
 };
+
+// A run on a colour screen whose active page is 1, with these keys and then Esc: the reader
+// uses the page at B900h and gives it back, and leaves the page at B800h untouched. Gives back
+// the run with the keys alone, for the reader's own look at the page.
+ReaderRun expect_page_one_used_and_given_back(const Bytes& file, const std::string& keys, ReaderEntry entry);
+
+// The quit box in the attribute `base` over the view, waiting for the answer, after one bell:
+// rows 12-14, columns 32-46, "Quit (Y/N)?" blinking.
+void expect_quit_box(const ReaderRun& run, uint8_t base);
+
+// The print dialogs blank their area black: rows top and bottom from column 27 to 52, and
+// columns 27, 28, 51 and 52 of the rows between.
+void expect_dialog_black_area(const ReaderRun& run, int top, int bottom);
+
+// The deepest paths of a reader's own real-mode code, run on the x86 engine with LPT1 failing
+// its first `failures` attempts: the run must end through DOS after printing something. Gives
+// back how many bytes of the room between the image's end and the segment's end the stack took.
+uint32_t stack_taken_on_x86(const Bytes& file, const std::string& tail, const std::string& keys, int failures);
 
 } // namespace reader_test

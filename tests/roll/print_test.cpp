@@ -33,12 +33,7 @@ Bytes roll_with_page_lines(int lines, uint16_t page_lines) {
 
 TEST_F(RollScenario, TheDialogOverTheScreen) {
     const RollRun run = run_scenario(long_roll, "", "P");
-    for (int column = 27; column <= 52; ++column) {
-        EXPECT_EQ(run.attr(9, column), 0x00) << column;
-        EXPECT_EQ(run.attr(14, column), 0x00) << column;
-    }
-    for (int row = 10; row <= 13; ++row)
-        for (const int column : {27, 28, 51, 52}) EXPECT_EQ(run.attr(row, column), 0x00) << row << "," << column;
+    expect_dialog_black_area(run, 9, 14);
     const char* rows[] = {"┌───── PRINTOUT ─────┐", "│ Printer port  LPT1 │", "│ ± Left margin    1 │",
                           "└ Ret=Go - Esc=abort ┘"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(run.text(10 + i, 29, 22), rows[i]);

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "roll/reader.h"
 
 namespace roll_test {
 
@@ -29,10 +28,6 @@ int RollRun::counter() const {
 int RollRun::first_row_line() const {
     const std::string row = pc->row_bytes(2);
     return row.compare(1, 5, "line ") == 0 ? std::atoi(row.c_str() + 6) : 0;
-}
-
-RollRun RollScenario::run_scenario(const Bytes& file, const RunSetup& setup) const {
-    return {reader_test::run_on_both_engines(file, setup, roll::start_roll)};
 }
 
 } // namespace roll_test

@@ -6,19 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "roll/reader.h"
 #include "tests/engine/reader_scenario.h"
 #include "tools/roll_image.h"
 
 namespace roll_test {
 
-using reader_test::Before;
-using reader_test::Bytes;
-using reader_test::expect_given_back;
-using reader_test::fill_screen;
-using reader_test::patch;
-using reader_test::press_at_byte;
-using reader_test::repeat;
-using reader_test::RunSetup;
+using namespace reader_test;
 
 // A colour table whose entries all differ, so that an attribute names its entry, and a
 // monochrome table that differs from it everywhere.
@@ -32,20 +26,13 @@ Bytes build_roll(const tools::RollDescription& roll);
 inline Bytes build_roll(int lines) { return build_roll(test_roll(lines)); }
 
 // What a run left, with what the roll's view shows.
-struct RollRun : reader_test::ReaderRun {
+struct RollRun : ReaderRun {
     // The number of the line counter on row 0 ("Line N"), or 0 when there is none.
     int counter() const;
     // The document line on the window's first row ("line k" gives k), or 0 for any other text.
     int first_row_line() const;
 };
 
-class RollScenario : public ::testing::Test {
-protected:
-    // Runs the scenario on both engines and gives back the native run.
-    RollRun run_scenario(const Bytes& file, const RunSetup& setup) const;
-    RollRun run_scenario(const Bytes& file, const std::string& tail, const std::string& keys) const {
-        return run_scenario(file, RunSetup{tail, machine::KeyScript(keys), {}, {}});
-    }
-};
+using RollScenario = ReaderScenario<RollRun, roll::start_roll>;
 
 } // namespace roll_test

@@ -183,16 +183,7 @@ TEST_F(RollScenario, WithAskBeforeQuitEscShowsTheQuitBoxAndBeeps) {
     roll.options.ask_before_quit = true;
     const Bytes file = build_roll(roll);
     const RollRun run = run_scenario(file, "", "Esc");
-    EXPECT_EQ(run.end, RunEnd::keys_ran_out);
-    EXPECT_EQ(run.pc->bell_count(), 1);
-    EXPECT_EQ(run.text(12, 32, 15), "┌─────────────┐");
-    EXPECT_EQ(run.text(13, 32, 15), "│ Quit (Y/N)? │");
-    EXPECT_EQ(run.text(14, 32, 15), "└─────────────┘");
-    EXPECT_EQ(run.attr(12, 32), colours[9]);
-    EXPECT_EQ(run.attr(13, 33), colours[9]);
-    EXPECT_EQ(run.attr(13, 34), colours[9] | 0x80); // "#f" blinks like "#F"
-    EXPECT_EQ(run.attr(13, 44), colours[9] | 0x80);
-    EXPECT_EQ(run.attr(13, 45), colours[9]);
+    expect_quit_box(run, colours[9]); // "#f" blinks like "#F"
     EXPECT_EQ(run.text(11, 31, 17), std::string(17, ' ')); // nothing around it is touched
 
     // The N key, with or without Shift, Ctrl or Alt, goes back to the view, drawn anew.
@@ -226,20 +217,8 @@ TEST_F(RollScenario, AMonochromeScreenTakesTheMonoColoursForTheWholeRun) {
     expect_given_back(run_scenario(long_roll, setup), before);
 }
 
-TEST_F(RollScenario, AColourPageOtherThanZeroIsUsedAndGivenBack) {
-    Before before;
-    RunSetup setup{"", machine::KeyScript("Down Esc"), {}, fill_screen(before)};
-    setup.options.active_page = 1;
-    RollRun run = run_scenario(long_roll, setup);
-    expect_given_back(run, before);
-    EXPECT_EQ(run.pc->text_segment(), 0xB900);
-
-    setup.keys = machine::KeyScript("Down");
-    setup.prepare = {};
-    run = run_scenario(long_roll, setup);
-    EXPECT_EQ(run.counter(), 2);
-    const machine::Machine untouched;
-    for (uint16_t at = 0; at < 4000; ++at) ASSERT_EQ(run.pc->read8(0xB800, at), untouched.read8(0xB800, at));
+TEST(RollOnPageOne, AColourPageOtherThanZeroIsUsedAndGivenBack) {
+    EXPECT_EQ(RollRun{expect_page_one_used_and_given_back(long_roll, "Down", roll::start_roll)}.counter(), 2);
 }
 
 TEST_F(RollScenario, PrintingDisabledLeavesPWithoutUse) {
@@ -263,18 +242,9 @@ namespace {
 TEST(RealModeRoll, TheStackStaysWithinTheRoomTheBuilderKeeps) {
     tools::RollDescription roll = test_roll(40);
     roll.options.ask_before_quit = true;
-    const Bytes file = build_roll(roll);
-    machine::Machine pc;
-    pc.load(file, " 3");
-    const reader_test::StackMeter stack(pc, file);
-    pc.port(machine::PortId::lpt1).set_fault(machine::PortFault::timeout, 4);
-    machine::KeyScript keys("Down P KP+ Enter R Esc N Esc Y");
-    pc.set_key_source(&keys);
-
-    ASSERT_EQ(machine::run_x86(pc), machine::RunEnd::terminated) << pc.fault_message();
-    EXPECT_FALSE(pc.port(machine::PortId::lpt1).bytes().empty());
-    EXPECT_LE(stack.used(), machine::stack_reserve) << "the reader's stack took " << stack.used() << " bytes";
-    RecordProperty("stack_bytes", int(stack.used()));
+    const uint32_t used = stack_taken_on_x86(build_roll(roll), " 3", "Down P KP+ Enter R Esc N Esc Y", 4);
+    EXPECT_LE(used, machine::stack_reserve) << "the reader's stack took " << used << " bytes";
+    RecordProperty("stack_bytes", int(used));
 }
 
 } // namespace
