@@ -202,6 +202,34 @@ TEST_F(RollScenario, WithAskBeforeQuitEscShowsTheQuitBoxAndBeeps) {
     }
 }
 
+// The roll writes every text with the whole markup of document lines: blank runs and '~'
+// codes in the title and the text blocks too; the status text goes on in the attribute in
+// which the title ended; a text block ends at an empty row string, the first one included.
+TEST_F(RollScenario, TitlesAndTextBlocksTakeTheWholeMarkup) {
+    tools::RollDescription roll = test_roll(133);
+    roll.title = "A\xE3" "B~1Fc#3";
+    roll.options.ask_before_quit = true;
+    Bytes file = build_roll(roll);
+    const RollRun view = run_scenario(file, "", "");
+    EXPECT_EQ(view.text(0, 1, 8), "─A   Bc─");
+    EXPECT_EQ(view.attr(0, 3), colours[0]);
+    EXPECT_EQ(view.attr(0, 7), 0xF1);
+    EXPECT_EQ(view.attr(24, 20), colours[3]); // the status text's first cell
+    EXPECT_EQ(view.attr(24, 21), colours[1]);
+
+    const std::string box("x\xE5" "y~1Fz\0" "\0", 9);
+    std::copy(box.begin(), box.end(), file.begin() + (roll::field::quit_box.offset - 0x100 + 64));
+    const RollRun quit = run_scenario(file, "", "Esc");
+    EXPECT_EQ(quit.text(12, 32, 9), "x     yz ");
+    EXPECT_EQ(quit.attr(12, 39), 0xF1);
+    EXPECT_EQ(quit.row(13), view.row(13)); // one row string, then the end mark
+
+    file[roll::field::quit_box.offset - 0x100 + 64] = 0; // an empty first row string
+    const RollRun empty = run_scenario(file, "", "Esc");
+    EXPECT_TRUE(empty.pc->text_page() == view.pc->text_page());
+    EXPECT_EQ(empty.pc->bell_count(), 1);
+}
+
 TEST_F(RollScenario, AMonochromeScreenTakesTheMonoColoursForTheWholeRun) {
     RunSetup setup{"", machine::KeyScript("Down"), {}, {}};
     setup.options.mono = true;
