@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, DialogKeyCases, ::testing::Values(
     DialogKeys{"- KP- _", "LPT1", "    0"}, // the margin stays at 0
     DialogKeys{"KP+ KP+ KP+ KP+ KP+ KP+ KP+ KP+ KP+", "LPT1", "   10"},
     DialogKeys{"KP+ KP+ KP+ KP+ KP+ KP+ KP+ KP+ KP+ KP-", "LPT1", "    9"}, // no stale digit
-    DialogKeys{"Tab Space X Down C F F1", "LPT1", "    1"}));
+    DialogKeys{"Tab Space X Down C F F1", "LPT1", "    1"}),
+    [](const auto& info) { return keys_name(info.param.keys); });
 
 TEST_F(RollScenario, EscClosesTheDialogAndTheOptionsLast) {
     const RollRun plain = run_scenario(long_roll, " 5", "");
@@ -109,8 +110,9 @@ TEST_F(RollScenario, ThePrintoutOfTheWholeDocument) {
         const RollRun run = run_scenario(roll_with_page_lines(c.lines, uint16_t(c.page_lines)), " 50", "P Enter");
         const std::string printed = as_text(run.printed());
         EXPECT_EQ(printed, printout(c.lines, c.page_lines));
-        if (c.page_lines == 60)
+        if (c.page_lines == 60) {
             EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 2);
+        }
         EXPECT_EQ(run.end, machine::RunEnd::keys_ran_out);
         EXPECT_NE(run.text(10, 35, 10), " PRINTOUT "); // the view is drawn anew: the dialog is gone
         EXPECT_EQ(run.first_row_line(), c.lines + 1 > 22 ? std::min(50, c.lines + 1 - 21) : 1);

@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ViewKeys, ::testing::Values(
     KeyCase{"End Up", 112, true, true},
     KeyCase{"End PgUp", 91, true, true},
     KeyCase{"End Home", 1, false, true},
-    KeyCase{"Down Down Home", 1, false, true}));
+    KeyCase{"Down Down Home", 1, false, true}),
+    [](const auto& info) { return keys_name(info.param.keys); });
 
 TEST_F(RollScenario, EndMovesAThousandLinesAtMost) {
     const Bytes file = build_roll(1100); // line_count 1101: the last full window from line 1080
@@ -147,7 +148,9 @@ TEST_F(RollScenario, ADocumentThatFitsTheWindowNeverScrolls) {
         EXPECT_EQ(plain.glyph(2 + lines, 1), U'→');
         EXPECT_EQ(plain.glyph(1, 0), U'│');
         EXPECT_EQ(plain.glyph(23, 0), U'│');
-        if (lines == 10) EXPECT_EQ(plain.text(13, 0, 80), "│" + std::string(78, ' ') + "│"); // not drawn
+        if (lines == 10) {
+            EXPECT_EQ(plain.text(13, 0, 80), "│" + std::string(78, ' ') + "│"); // not drawn
+        }
         const RollRun moved = run_scenario(file, " 5", "Down PgDn End Up");
         EXPECT_TRUE(moved.pc->text_page() == plain.pc->text_page());
     }
