@@ -28,8 +28,6 @@ std::string chapter_name(size_t k) { return "chapter " + std::to_string(k + 1); 
 
 using Image = ImageView;
 
-// The start-up values that the reader's index cursor moves and its print dialog keep in range
-// from then on, and rely on being in range from the start.
 // The views must stay on the 80 x 25 page and the saved screen in its 2,000-cell buffer: a
 // field beyond these bounds makes the reader draw or copy far outside them, and large enough
 // values make every pass take billions of writes.
@@ -45,27 +43,6 @@ std::string check_screen_geometry(const Image& image) {
         !fault.empty())
         return fault;
     return screen_shift_fault(image, field::screen_shift);
-}
-
-// The cells that a marked text takes as the reader's writers draw it: up to its NUL, at most
-// 80 (their budget).
-uint32_t text_cells(std::span<const uint8_t> text) {
-    const auto end = std::find(text.begin(), text.end(), uint8_t(0));
-    const std::string_view bytes(reinterpret_cast<const char*>(text.data()), size_t(end - text.begin()));
-    return std::min(count_cells(bytes, Markup::marked_text), 80u);
-}
-
-// The rows of a text block: the cells of each row string, up to the empty string that ends the
-// block (the reader draws the first row string in any case).
-std::vector<uint32_t> block_cells(std::span<const uint8_t> block) {
-    std::vector<uint32_t> rows;
-    size_t at = 0;
-    do {
-        rows.push_back(text_cells(block.subspan(at)));
-        while (block[at] != 0) ++at;
-        ++at;
-    } while (at < block.size() && block[at] != 0);
-    return rows;
 }
 
 // Every stored position with what the reader writes from it (its own fixed offsets added):
@@ -85,26 +62,24 @@ std::string check_positions(const Image& image) {
     };
     for (const auto& t : texts) {
         const uint16_t at = image.get(t.position);
-        std::string fault = PageReach().cells(0, text_cells(field_text(t.text))).check(at, named(t.position, at), t.what);
+        std::string fault = PageReach()
+                                .cells(0, text_cells(field_text(t.text), Markup::marked_text))
+                                .check(at, named(t.position, at), t.what);
         if (!fault.empty()) return fault;
     }
-    for (uint16_t i = 0; i < 4; ++i) {
-        const uint16_t at = image.word(field::arrow_cells.offset + 2 * i);
-        std::string fault = PageReach().cells(0, 1).check(
-            at, std::string(field::arrow_cells.name) + "[" + std::to_string(i) + "] " + hex(at), "a scroll mark");
-        if (!fault.empty()) return fault;
-    }
+    if (std::string fault = arrow_cells_fault(image, field::arrow_cells); !fault.empty()) return fault;
 
     // The boxes: the quit box and the printing boxes from one row up and 7 columns left of the
     // anchor (on a character byte), the print dialog around it.
     const uint16_t anchor = image.get(field::dialog_anchor);
     const int32_t boxes = int32_t(uint16_t(anchor - 174) & 0xFFFE) - anchor;
     PageReach reach;
-    reach.rows(boxes, block_cells(field_text(field::quit_box)));
-    reach.rows(boxes, block_cells(services::printing_box));
-    reach.rows(boxes, block_cells(services::print_error_box));
+    reach.rows(boxes, block_cells(field_text(field::quit_box), Markup::marked_text, true));
+    reach.rows(boxes, block_cells(services::printing_box, Markup::marked_text, true));
+    reach.rows(boxes, block_cells(services::print_error_box, Markup::marked_text, true));
     reach.box(-664, 24, 5).box(-500, 20, 3);
-    reach.rows(int32_t(uint16_t(anchor - 498) & 0xFFFE) - anchor, block_cells(book::print_dialog_texts));
+    reach.rows(int32_t(uint16_t(anchor - 498) & 0xFFFE) - anchor,
+               block_cells(book::print_dialog_texts, Markup::marked_text, true));
     reach.cells(-308, 4).cells(-148, 4).cells(14, 3).cells(178 - 8, 5); // the values; a margin of 5 digits
     return reach.check(anchor, named(field::dialog_anchor, anchor), "the quit box, the print dialog or a printing box");
 }
@@ -115,7 +90,7 @@ std::string check_positions(const Image& image) {
 std::string check_position_text(const Image& image, uint16_t count, uint16_t most_lines) {
     const auto digits = [](uint32_t n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5; };
     const auto label_bytes = [&](const SettingsField& f) { return int32_t(*image.string_length(f.offset, f.offset + f.width)); };
-    const auto label_cells = [&](const SettingsField& f) { return int32_t(text_cells(image.bytes(f.offset, f.offset + f.width))); };
+    const auto label_cells = [&](const SettingsField& f) { return int32_t(text_cells(image.bytes(f.offset, f.offset + f.width), Markup::marked_text)); };
     const uint8_t flags = uint8_t(image.get(field::display_flags));
     PageReach reach;
     int32_t cell = 0; // from the last cell, on column text_width
@@ -136,6 +111,8 @@ std::string check_position_text(const Image& image, uint16_t count, uint16_t mos
                        "the position text (chapter and line numbers)");
 }
 
+// The start-up values that the reader's index cursor moves and its print dialog keep in range
+// from then on, and rely on being in range from the start.
 std::string check_start_settings(const Image& image, uint16_t count) {
     const auto value = [&](const SettingsField& f) { return field_value(image, f); };
     const uint16_t rows = image.get(field::text_rows);

@@ -1,5 +1,7 @@
 #include "tools/reader_check.h"
 
+#include "tools/page_reach.h"
+
 namespace tools {
 
 std::string text_fields_fault(const ImageView& image, std::initializer_list<SettingsField> texts,
@@ -34,6 +36,34 @@ std::string screen_shift_fault(const ImageView& image, const SettingsField& scre
 
 std::string field_value(const ImageView& image, const SettingsField& field) {
     return std::string(field.name) + " " + std::to_string(image.get(field));
+}
+
+uint32_t text_cells(std::span<const uint8_t> text, Markup markup, uint32_t budget) {
+    const auto end = std::find(text.begin(), text.end(), uint8_t(0));
+    const std::string_view bytes(reinterpret_cast<const char*>(text.data()), size_t(end - text.begin()));
+    return std::min(count_cells(bytes, markup), budget);
+}
+
+std::vector<uint32_t> block_cells(std::span<const uint8_t> block, Markup markup, bool first_row_always) {
+    std::vector<uint32_t> rows;
+    size_t at = 0;
+    if (!first_row_always && block[0] == 0) return rows;
+    do {
+        rows.push_back(text_cells(block.subspan(at), markup));
+        while (block[at] != 0) ++at;
+        ++at;
+    } while (at < block.size() && block[at] != 0);
+    return rows;
+}
+
+std::string arrow_cells_fault(const ImageView& image, const SettingsField& arrow_cells) {
+    for (uint16_t i = 0; i < 4; ++i) {
+        const uint16_t at = image.word(arrow_cells.offset + 2 * i);
+        std::string fault = PageReach().cells(0, 1).check(
+            at, std::string(arrow_cells.name) + "[" + std::to_string(i) + "] " + hex_word(at), "a scroll mark");
+        if (!fault.empty()) return fault;
+    }
+    return {};
 }
 
 } // namespace tools

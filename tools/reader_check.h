@@ -7,9 +7,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "machine/program_file.h"
 #include "services/settings_field.h"
+#include "tools/document_text.h"
 
 namespace tools {
 
@@ -53,5 +55,17 @@ std::string screen_shift_fault(const ImageView& image, const SettingsField& scre
 
 // "<field name> <value>", for messages.
 std::string field_value(const ImageView& image, const SettingsField& field);
+
+// The cells that a marked text takes as a reader's writers draw it with the given markup: up to
+// its NUL, at most `budget`.
+uint32_t text_cells(std::span<const uint8_t> text, Markup markup, uint32_t budget = 80);
+
+// The rows of a text block: the cells of each row string (a budget of 80 each), up to the empty
+// string that ends the block. The book's writer draws the first row string in any case; the
+// roll's stops at an empty first one.
+std::vector<uint32_t> block_cells(std::span<const uint8_t> block, Markup markup, bool first_row_always);
+
+// Each of the four scroll mark cells of arrow_cells on the page.
+std::string arrow_cells_fault(const ImageView& image, const SettingsField& arrow_cells);
 
 } // namespace tools

@@ -1,9 +1,11 @@
 #include "tools/roll_check.h"
 
+#include <climits>
 #include <vector>
 
 #include "roll/roll_settings.h"
 #include "roll/roll_texts.h"
+#include "services/print_boxes.h"
 #include "tools/document_text.h"
 #include "tools/page_reach.h"
 #include "tools/reader_check.h"
@@ -15,26 +17,40 @@ namespace {
 
 namespace field = roll::field;
 constexpr uint32_t base = ImageView::base;
-constexpr int32_t page_bytes = 4000; // the 80 x 25 cells of the text page
 
-// The cells from byte offset `from` to byte offset `to` (one past the last) must lie on the
-// page, from its first cell; `what` names them. The same rule as the shared check of stored
-// positions on the page, and to be folded onto it.
-std::string page_fault(const std::string& what, int32_t from, int32_t to) {
-    if (from < 0 || to > page_bytes || from % 2 != 0)
-        return what + " reaches from " + std::to_string(from) + " to " + std::to_string(to) +
-               ", off the text page of bytes 0 to " + std::to_string(page_bytes);
-    return {};
+// The title from row 0, column 2 and the status text at status_pos, each up to its NUL with no
+// cell limit; the scroll marks; and around dialog_anchor the quit box and the printing boxes
+// from one row up and 7 columns left of it (not moved to a character byte) and the print
+// dialog: all of it on the page.
+std::string check_positions(const ImageView& image) {
+    const auto field_text = [&](const SettingsField& f) { return image.bytes(f.offset, f.offset + f.width); };
+    const auto named = [&](const SettingsField& f, uint16_t value) { return std::string(f.name) + " " + hex_word(value); };
+    const uint16_t title = uint16_t(4 + image.get(field::screen_shift));
+    if (std::string fault = PageReach()
+                                .cells(0, text_cells(field_text(field::title), Markup::document_line, UINT32_MAX))
+                                .check(title, "the title", "its cells from row 0, column 2");
+        !fault.empty())
+        return fault;
+    const uint16_t status = image.get(field::status_pos);
+    if (std::string fault = PageReach()
+                                .cells(0, text_cells(field_text(field::status_text), Markup::document_line, UINT32_MAX))
+                                .check(status, named(field::status_pos, status), "status_text");
+        !fault.empty())
+        return fault;
+    if (std::string fault = arrow_cells_fault(image, field::arrow_cells); !fault.empty()) return fault;
+
+    const uint16_t anchor = image.get(field::dialog_anchor);
+    PageReach reach;
+    reach.rows(-174, block_cells(field_text(field::quit_box), Markup::document_line, false));
+    reach.rows(-174, block_cells(services::printing_box, Markup::document_line, false));
+    reach.rows(-174, block_cells(services::print_error_box, Markup::document_line, false));
+    reach.box(-664, 24, 3).box(-500, 20, 1);
+    reach.rows(-498, block_cells(roll::print_dialog_texts, Markup::document_line, false));
+    reach.cells(-308, 4).cells(-142 - 8, 5); // the port name; a margin of 5 digits
+    return reach.check(anchor, named(field::dialog_anchor, anchor), "the quit box, the print dialog or a printing box");
 }
 
-// The cells a text field takes when the reader writes it, by the roll's whole markup.
-int32_t text_cells(const ImageView& image, const SettingsField& f) {
-    const auto bytes = image.bytes(f.offset, f.offset + *image.string_length(f.offset, f.offset + f.width));
-    return int32_t(count_cells({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, Markup::document_line));
-}
-
-// The screen: geometry that keeps the view on the page, and the stored positions of the status
-// text, the scroll marks and the boxes around dialog_anchor.
+// The screen: geometry that keeps the view on the page, and the stored positions.
 std::string check_screen(const ImageView& image) {
     if (std::string fault = bounds_fault(image, {
             {field::text_width, 1, 78, "the cells of a window row inside the frame"},
@@ -44,28 +60,7 @@ std::string check_screen(const ImageView& image) {
         !fault.empty())
         return fault;
     if (std::string fault = screen_shift_fault(image, field::screen_shift); !fault.empty()) return fault;
-    const int32_t title = 4 + image.get(field::screen_shift);
-    if (std::string fault = page_fault("the title from row 0, column 2", title, title + 2 * text_cells(image, field::title));
-        !fault.empty())
-        return fault;
-    const int32_t status = image.get(field::status_pos);
-    if (std::string fault = page_fault("status_text at status_pos", status, status + 2 * text_cells(image, field::status_text));
-        !fault.empty())
-        return fault;
-    for (int i = 0; i < 4; ++i) {
-        const int32_t cell = image.word(field::arrow_cells.offset + 2 * i);
-        if (std::string fault = page_fault("arrow_cells " + std::to_string(i), cell, cell + 2); !fault.empty()) return fault;
-    }
-    // The print dialog's black area, rows R-4 to R+1, columns K-12 to K+13 around the anchor,
-    // holds the printing boxes; the quit box starts one row up and 7 columns left of it, a row
-    // for each row string and at most 80 cells a row.
-    const int32_t anchor = image.get(field::dialog_anchor);
-    if (std::string fault = page_fault("the print dialog around dialog_anchor", anchor - 664, anchor + 188); !fault.empty())
-        return fault;
-    int32_t rows = 0;
-    for (uint32_t at = field::quit_box.offset; image.byte(at) != 0; at += *image.string_length(at, field::quit_box.offset + field::quit_box.width) + 1)
-        ++rows;
-    return page_fault("the quit box at dialog_anchor", anchor - 174, anchor - 174 + 160 * std::max(rows - 1, 0) + 160);
+    return check_positions(image);
 }
 
 // The block of print state and texts that ends where the document begins.

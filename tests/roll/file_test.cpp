@@ -226,17 +226,16 @@ TEST(RollCheck, NamesWhatIsWrong) {
         {"text_rows 23", set(field::text_rows, 23)},
         {"frame_middle_rows 0", set(field::frame_middle_rows, 0)},
         {"screen_shift 4", set(field::screen_shift, 4)},
-        {"status_text at status_pos", set(field::status_pos, 3940)},
-        {"status_text at status_pos", set(field::status_pos, 0x0F29)},
-        {"arrow_cells 3", [&](Bytes& f) { patch(f, {field::arrow_cells.offset + 6, 2, "arrow"}, 4000); }},
-        {"print dialog around dialog_anchor", set(field::dialog_anchor, 600)},
-        {"print dialog around dialog_anchor", set(field::dialog_anchor, 3900)},
+        {"status_pos 0F64h puts status_text off", set(field::status_pos, 3940)},
+        {"arrow_cells[3] 0FA0h puts a scroll mark off", [&](Bytes& f) { patch(f, {field::arrow_cells.offset + 6, 2, "arrow"}, 4000); }},
+        {"dialog_anchor 0258h puts the quit box, the print dialog", set(field::dialog_anchor, 600)},
+        {"dialog_anchor 0F3Ch puts the quit box, the print dialog", set(field::dialog_anchor, 3900)},
         {"quit box", [&](Bytes& f) { // seven rows from row 12 pass row 24
              const std::string box = std::string("a\0", 2) + std::string("b\0c\0d\0e\0f\0g\0\0", 15);
              std::copy(box.begin(), box.end(), f.begin() + at(field::quit_box.offset));
              patch(f, field::dialog_anchor, 0x086E + 9 * 160);
          }},
-        {"the title from row 0", [&](Bytes& f) { // blank runs of 207 cells each
+        {"the title puts its cells from row 0, column 2 off", [&](Bytes& f) { // blank runs of 207 cells each
              for (int i = 0; i < 20; ++i) f[at(field::title.offset) + i] = i % 2 ? 0xFF : 0xE0;
          }},
         {"document_start", set(field::document_start, uint16_t(start + 0x1000))},
