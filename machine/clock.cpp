@@ -42,10 +42,10 @@ void time_from_ticks(uint32_t tick, Clock::DateTime& out) {
     out.hundredths = uint8_t(hundredths % 100);
 }
 
-uint64_t start_fractions() {
-    const auto& s = Clock::virtual_start;
-    const uint64_t seconds = uint64_t(s.hour) * 3600 + s.minute * 60 + s.second;
-    return seconds * Clock::ticks_per_day / 86400 * fractions_per_tick;
+// The first tick at or after a time of day.
+uint64_t tick_at_or_after(const Clock::DateTime& t) {
+    const uint64_t hundredths = ((uint64_t(t.hour) * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths;
+    return (hundredths * Clock::ticks_per_day + 8639999) / 8640000;
 }
 
 struct RealNow {
@@ -64,12 +64,21 @@ RealNow real_now() {
 
 } // namespace
 
-Clock::Clock(bool is_virtual) : virtual_(is_virtual), made_(std::chrono::steady_clock::now()) {}
+Clock::Clock(bool is_virtual, const std::optional<DateTime>& start)
+    : virtual_(is_virtual), from_start_(is_virtual || start), made_(std::chrono::steady_clock::now()) {
+    if (!from_start_) return;
+    const DateTime& s = start ? *start : virtual_start;
+    start_day_ = days_from_civil(s.year, s.month, s.day);
+    start_fractions_ = tick_at_or_after(s) * fractions_per_tick;
+}
 
-uint64_t Clock::fractions_since_day_start() const { return start_fractions() + virtual_ticks_; }
+uint64_t Clock::fractions_since_day_start() const {
+    if (virtual_) return start_fractions_ + virtual_ticks_;
+    return start_fractions_ + elapsed_ticks() * fractions_per_tick;
+}
 
 uint32_t Clock::ticks() const {
-    if (virtual_) return uint32_t(fractions_since_day_start() % fractions_per_day / fractions_per_tick);
+    if (from_start_) return uint32_t(fractions_since_day_start() % fractions_per_day / fractions_per_tick);
     const RealNow now = real_now();
     const uint64_t ms = ((uint64_t(now.local.tm_hour) * 60 + now.local.tm_min) * 60 +
                          uint64_t(now.local.tm_sec % 60)) * 1000 + uint64_t(now.milliseconds);
@@ -93,11 +102,9 @@ uint64_t Clock::elapsed_ticks() const {
 
 Clock::DateTime Clock::now() const {
     DateTime out{};
-    if (virtual_) {
+    if (from_start_) {
         const uint64_t fractions = fractions_since_day_start();
-        civil_from_days(days_from_civil(virtual_start.year, virtual_start.month, virtual_start.day) +
-                            int64_t(fractions / fractions_per_day),
-                        out);
+        civil_from_days(start_day_ + int64_t(fractions / fractions_per_day), out);
         time_from_ticks(uint32_t(fractions % fractions_per_day / fractions_per_tick), out);
         return out;
     }

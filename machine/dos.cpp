@@ -1,6 +1,6 @@
 // DOS (interrupt 21h) as the programs use it: terminate, standard output onto the active page,
-// date and time from the machine's clock, the vector table, the break-check flag, a simple
-// model of memory blocks and the current process.
+// date and time from the machine's clock, the vector table, the break-check flag and Ctrl-C, a
+// simple model of memory blocks and the current process.
 #include <algorithm>
 
 #include "machine/machine_impl.h"
@@ -21,33 +21,65 @@ uint16_t room_end(const std::vector<MemoryBlock>& blocks, size_t i) {
     return i + 1 < blocks.size() ? uint16_t(blocks[i + 1].segment - 1) : memory_top_segment;
 }
 
+// DOS answers these before it looks for Ctrl-C, whatever the break-check setting.
+bool never_checks_break(uint8_t function) {
+    return function == 0x33 || function == 0x50 || function == 0x51 || function == 0x62;
+}
+
 } // namespace
 
 void Machine::Impl::grant_program_block() {
     blocks.assign({{m.program_segment(), uint16_t(memory_top_segment - m.program_segment())}});
 }
 
-void Machine::Impl::dos(Regs& r) {
-    switch (r.ah()) {
-    case 0x00: end(RunEnd::terminated, 0); break;
-    case 0x02: {
-        // Standard output is the console: a TAB becomes blanks up to the next multiple of 8.
-        const uint8_t ch = r.dl();
-        if (ch == 0x09) {
-            do teletype(' ');
-            while (m.cursor_pos(page) & 7);
-        } else {
-            teletype(ch);
-        }
-        r.set_al(ch);
-        break;
+// Standard output is the console: a TAB becomes blanks up to the next multiple of 8.
+void Machine::Impl::write_standard_output(uint8_t ch) {
+    standard_output += char(ch);
+    if (ch != 0x09) return teletype(ch);
+    do teletype(' ');
+    while (m.cursor_pos(page) & 7);
+}
+
+// DOS looks at the keyboard for Ctrl-C during the character calls (01h-0Ch) and, with break
+// checking on, during every other call. Seeing it, DOS takes the key, writes "^C" and a line
+// end, and raises 23h; the call is made again when the handler returns.
+bool Machine::Impl::sees_ctrl_c(const Regs& r) {
+    const uint8_t function = r.ah();
+    const bool checks = (function >= 0x01 && function <= 0x0C) || (break_check && !never_checks_break(function));
+    if (!checks || key_buffer_empty() ||
+        (m.read16(bios_data_segment, m.read16(bios_data_segment, bda::key_head)) & 0xFF) != 0x03)
+        return false;
+    pop_key();
+    for (const uint8_t ch : {'^', 'C', '\r', '\n'}) write_standard_output(ch);
+    m.raise({0x23, r, true, {}});
+    return true;
+}
+
+// The program ends: DOS puts back the terminate, Ctrl-C and critical-error vectors that the
+// current process's prefix keeps.
+void Machine::Impl::terminate(uint8_t code) {
+    for (uint16_t i = 0; i < 3; ++i) {
+        const uint16_t vector = uint16_t((0x22 + i) * 4);
+        m.write16(0, vector, m.read16(current_process, uint16_t(0x0A + 4 * i)));
+        m.write16(0, uint16_t(vector + 2), m.read16(current_process, uint16_t(0x0C + 4 * i)));
     }
+    end(RunEnd::terminated, code);
+}
+
+void Machine::Impl::dos(Regs& r) {
+    if (sees_ctrl_c(r)) return;
+    switch (r.ah()) {
+    case 0x00: terminate(0); break;
+    case 0x02:
+        write_standard_output(r.dl());
+        r.set_al(r.dl());
+        break;
     case 0x09: {
         uint16_t at = r.dx;
         for (uint32_t n = 0; n < 0x10000; ++n, ++at) {
             const uint8_t ch = m.read8(r.ds, at);
             if (ch == '$') break;
-            teletype(ch);
+            write_standard_output(ch);
         }
         r.set_al('$');
         break;
@@ -131,7 +163,7 @@ void Machine::Impl::dos(Regs& r) {
         }
         break;
     }
-    case 0x4C: end(RunEnd::terminated, r.al()); break;
+    case 0x4C: terminate(r.al()); break;
     case 0x50: current_process = r.bx; break;
     case 0x51:
     case 0x62: r.bx = current_process; break;

@@ -9,8 +9,9 @@
 namespace machine {
 
 // One key by name: Up Down Left Right PgUp PgDn Home End Insert Delete Enter Esc Space Tab
-// Backspace F1-F10 KP+ KP- Ctrl-Break, Ctrl-X and Alt-X for a letter X, or any single
-// printable ASCII character as its key (shifted where the character needs it). Names of more
+// Backspace F1-F10 KP+ KP- Ctrl-Break (0000h, for which the machine raises 1Bh), Ctrl-X and
+// Alt-X for a letter X, or any single printable ASCII character as its key (shifted where the
+// character needs it). Key scripts take mouse and clock steps besides (machine/key_script.h). Names of more
 // than one character are matched without regard to case. Throws std::invalid_argument naming
 // an unknown name.
 uint16_t key_code(std::string_view name);

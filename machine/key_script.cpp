@@ -1,8 +1,32 @@
 #include "machine/key_script.h"
 
+#include <charconv>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
 #include "machine/key_names.h"
 
 namespace machine {
+namespace {
+
+bool starts_with_word(std::string_view name, std::string_view word) {
+    if (name.size() < word.size()) return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        if ((name[i] | 0x20) != word[i]) return false;
+    return true;
+}
+
+// A whole decimal number from 0 to `most`.
+std::optional<unsigned> number(std::string_view text, unsigned most) {
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > most)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
 
 KeyScript& KeyScript::key(uint16_t code) {
     steps_.push_back({Step::Kind::key, code, 0, {}});
@@ -10,8 +34,34 @@ KeyScript& KeyScript::key(uint16_t code) {
 }
 
 KeyScript& KeyScript::keys(std::string_view key_names) {
-    for (uint16_t code : key_codes(key_names)) key(code);
+    size_t at = key_names.find_first_not_of(" \t\n");
+    while (at != std::string_view::npos) {
+        const size_t end = key_names.find_first_of(" \t\n", at);
+        step(key_names.substr(at, end - at));
+        at = key_names.find_first_not_of(" \t\n", end);
+    }
     return *this;
+}
+
+void KeyScript::step(std::string_view name) {
+    const auto bad = [&] { return std::invalid_argument("unknown key name '" + std::string(name) + "'"); };
+    if (name.size() == 5 && starts_with_word(name, "click")) {
+        then([](Machine& m) { m.set_mouse(m.mouse().x, m.mouse().y, uint16_t(m.mouse().buttons | 1)); });
+        then([](Machine& m) { m.set_mouse(m.mouse().x, m.mouse().y, uint16_t(m.mouse().buttons & ~1)); });
+    } else if (starts_with_word(name, "mouse:")) {
+        const std::string_view place = name.substr(6);
+        const size_t comma = place.find(',');
+        if (comma == std::string_view::npos) throw bad();
+        const auto x = number(place.substr(0, comma), 639), y = number(place.substr(comma + 1), 199);
+        if (!x || !y) throw bad();
+        then([x = uint16_t(*x), y = uint16_t(*y)](Machine& m) { m.set_mouse(x, y, m.mouse().buttons); });
+    } else if (starts_with_word(name, "wait:")) {
+        const auto seconds = number(name.substr(5), 86400);
+        if (!seconds) throw bad();
+        pause_seconds(*seconds);
+    } else {
+        key(key_code(name));
+    }
 }
 
 KeyScript& KeyScript::pause_ticks(uint32_t ticks) {

@@ -2,6 +2,11 @@
 // program. A plain poll of the keyboard gets nothing from it, so a routine that drains the
 // keyboard (as printing does after every byte) does not swallow the script; the program has to
 // idle or block for the next key. When the list is done it reports that no key will come.
+//
+// Besides the key names of machine/key_names.h, keys() takes these steps:
+//   Click      the left mouse button pressed at one wait and released at the next
+//   Mouse:X,Y  the mouse pointer moved to X (0-639), Y (0-199) of the driver's grid
+//   Wait:N     N seconds pass on the clock with no key (a pause)
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -18,7 +23,8 @@ public:
     explicit KeyScript(std::string_view key_names) { keys(key_names); }
 
     KeyScript& key(uint16_t code);
-    KeyScript& keys(std::string_view key_names); // blank-separated names (machine/key_names.h)
+    // Blank-separated names and steps; throws std::invalid_argument naming an unknown one.
+    KeyScript& keys(std::string_view key_names);
     // No key until the machine's clock has moved on by `ticks` from the wait that reaches this
     // step (a time-out in the program runs out meanwhile).
     KeyScript& pause_ticks(uint32_t ticks);
@@ -31,6 +37,8 @@ public:
     size_t steps_left() const { return steps_.size(); }
 
 private:
+    void step(std::string_view name);
+
     struct Step {
         enum class Kind { key, pause, action } kind;
         uint16_t key = 0;

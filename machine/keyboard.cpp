@@ -68,7 +68,10 @@ void Machine::Impl::idle() {
     if (key_buffer_empty() && !ask_source(KeyWait::idle)) end(RunEnd::keys_ran_out);
 }
 
+// Ctrl-Break has the key code 0000h: the BIOS raises 1Bh for it, then leaves that code in the
+// buffer like any other key.
 bool Machine::push_key(uint16_t key) {
+    if (key == 0x0000) raise({0x1B, {}, false, {}});
     impl_->key_buffer_empty(); // mends a head or tail that a program overwrote
     const uint16_t tail = read16(bios_data_segment, bda::key_tail);
     const uint16_t next = ring_next(tail);

@@ -10,7 +10,7 @@ Machine::Impl::Impl(Machine& machine, const MachineOptions& options)
     : m(machine),
       mode(options.mono ? 7 : 3),
       page(options.mono ? 0 : uint8_t(options.active_page & 7)),
-      clock(options.virtual_clock),
+      clock(options.virtual_clock, options.clock_start),
       mouse_present(options.mouse_present) {}
 
 void Machine::Impl::end(RunEnd why, uint8_t code) {
@@ -89,8 +89,9 @@ bool Machine::interrupt(uint8_t number, Regs& r) {
         case 0x16: s.keyboard(r); break;
         case 0x17: s.printer(r); break;
         case 0x1A: s.time_of_day(r); break;
-        case 0x20: s.end(RunEnd::terminated, 0); break;
+        case 0x20: s.terminate(0); break;
         case 0x21: s.dos(r); break;
+        case 0x23: s.terminate(0); break; // DOS's own Ctrl-C handler ends the program
         case 0x28: s.idle(); break;
         case 0x33: s.mouse(r); break;
         default: break; // nothing answers: the IRET in the BIOS segment
@@ -101,6 +102,15 @@ bool Machine::interrupt(uint8_t number, Regs& r) {
         end_with_fault("interrupt " + std::to_string(number) + " failed");
     }
     return s.run_end == RunEnd::running;
+}
+
+void Machine::raise(RaisedInterrupt interrupt) { impl_->raised.push_back(std::move(interrupt)); }
+
+std::optional<RaisedInterrupt> Machine::take_raised() {
+    if (impl_->raised.empty()) return std::nullopt;
+    RaisedInterrupt next = std::move(impl_->raised.front());
+    impl_->raised.pop_front();
+    return next;
 }
 
 uint8_t Machine::port_in(uint16_t port) { return port == 0x61 ? impl_->speaker : 0xFF; }
@@ -194,11 +204,14 @@ void Machine::set_mouse(uint16_t x, uint16_t y, uint16_t buttons) {
     impl_->mouse_buttons = buttons;
 }
 
+Machine::Pointer Machine::mouse() const { return {impl_->mouse_x, impl_->mouse_y, impl_->mouse_buttons}; }
+
 uint8_t Machine::speaker_port() const { return impl_->speaker; }
 int Machine::speaker_flips() const { return impl_->speaker_flips; }
 Clock& Machine::clock() { return impl_->clock; }
 uint16_t Machine::current_process() const { return impl_->current_process; }
 bool Machine::break_check() const { return impl_->break_check; }
+const std::string& Machine::standard_output() const { return impl_->standard_output; }
 int Machine::bell_count() const { return impl_->bell_count; }
 RunEnd Machine::run_end() const { return impl_->run_end; }
 uint8_t Machine::exit_code() const { return impl_->exit_code; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -59,6 +60,18 @@ struct MachineOptions {
     uint8_t active_page = 0;    // active display page of mode 3 (0-7)
     bool virtual_clock = true;  // virtual: advanced by idle calls and key polls; else real time
     bool mouse_present = false; // a mouse driver answers interrupt 33h
+    std::optional<Clock::DateTime> clock_start = std::nullopt; // where the clock starts (Clock); none: its default
+};
+
+// An interrupt that the machine raises into the running program (Machine::raise).
+struct RaisedInterrupt {
+    uint8_t number;
+    Regs regs; // the registers the handler gets
+    // The service call during which it was raised was not carried out: when the handler
+    // returns, the call is made again with the registers the handler returns (DOS after 23h).
+    bool repeat_call = false;
+    // Told the registers with which the handler returns (not for a repeated call).
+    std::function<void(const Regs&)> returned;
 };
 
 constexpr uint32_t memory_size = 0x100000; // 1 MB of real-mode memory
@@ -106,6 +119,14 @@ public:
     // unknown DOS function returns carry set with AX = 1. Returns false when the run has ended
     // (see run_end()); the engine then stops executing the program at once. Never throws.
     bool interrupt(uint8_t number, Regs& regs);
+    // Interrupts raised where a PC raises them: the BIOS raises 1Bh when Ctrl-Break is pressed
+    // (push_key of its key code 0000h), DOS raises 23h when it sees Ctrl-C during a call that
+    // checks for it, and a test may raise any, such as 24h for a critical error. The engine
+    // that runs the program takes them one by one once the machine has answered the call during
+    // which they were raised (one raised outside a call waits for the next): it runs whatever
+    // the vector table names for them, as the CPU would, and then goes on.
+    void raise(RaisedInterrupt interrupt);
+    std::optional<RaisedInterrupt> take_raised();
     // Port I/O (only port 61h does something; other ports read FFh).
     uint8_t port_in(uint16_t port);
     void port_out(uint16_t port, uint8_t value);
@@ -144,7 +165,7 @@ public:
 
     // ---- Keyboard ---------------------------------------------------------------------------
     void set_key_source(KeySource* source);     // not owned; none: the buffer alone
-    bool push_key(uint16_t key);                // false when the 15-key buffer is full
+    bool push_key(uint16_t key);                // false when the 15-key buffer is full; 0000h: Ctrl-Break
     size_t keys_waiting() const;
 
     // ---- Printer and serial ports -----------------------------------------------------------
@@ -153,6 +174,10 @@ public:
 
     // ---- Mouse, speaker, clock ----------------------------------------------------------------
     void set_mouse(uint16_t x, uint16_t y, uint16_t buttons); // the pointer as the driver reports it
+    struct Pointer {
+        uint16_t x, y, buttons;
+    };
+    Pointer mouse() const;
     uint8_t speaker_port() const;
     int speaker_flips() const; // how often bit 1 of port 61h changed
     Clock& clock();
@@ -160,6 +185,9 @@ public:
     // ---- DOS state --------------------------------------------------------------------------
     uint16_t current_process() const; // the segment that DOS function 50h set last
     bool break_check() const;         // DOS function 33h
+    // Every byte the program wrote to DOS standard output (functions 02h and 09h), and the
+    // "^C" with its line end that DOS writes when it sees Ctrl-C.
+    const std::string& standard_output() const;
 
     // ---- The run ----------------------------------------------------------------------------
     RunEnd run_end() const;

@@ -2,6 +2,7 @@
 // keyboard.cpp, dos.cpp, loader.cpp and machine.cpp (the rest of the BIOS, mouse, speaker).
 #pragma once
 #include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -68,9 +69,12 @@ struct Machine::Impl {
     bool mouse_present;
     uint16_t mouse_x = 320, mouse_y = 100, mouse_buttons = 0;
 
+    std::deque<RaisedInterrupt> raised;
+
     // DOS
     uint16_t current_process = fixed_program_segment;
     bool break_check = false;
+    std::string standard_output;
     std::vector<MemoryBlock> blocks; // by segment; the free memory lies between them
 
     void end(RunEnd why, uint8_t code = 0);
@@ -93,6 +97,9 @@ struct Machine::Impl {
     // dos.cpp
     void dos(Regs& r);
     void grant_program_block();
+    bool sees_ctrl_c(const Regs& r);
+    void write_standard_output(uint8_t ch);
+    void terminate(uint8_t code);
 
     // machine.cpp: the rest of the BIOS and the mouse driver
     void printer(Regs& r);

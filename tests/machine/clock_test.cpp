@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "call.h"
 
 namespace machine {
@@ -79,6 +81,30 @@ TEST(VirtualClock, AProgramWatchingTheTickCountSeesItChange) {
     while (m.poll_timer() == start) ++reads;
     EXPECT_LE(reads, 64);
     EXPECT_EQ(m.timer_ticks(), start + 1);
+}
+
+// The machine's clock can start at a given date and time: the virtual clock from the first tick
+// at or after it, the real clock running on from it.
+TEST(VirtualClock, StartsWhereTheMachineIsTold) {
+    Machine m({.clock_start = Clock::DateTime{2000, 2, 28, 0, 23, 59, 30, 0}});
+    Seen start = seen(m);
+    EXPECT_EQ(start.weekday, 1); // a Monday
+    EXPECT_EQ(std::tuple(start.hour, start.minute, start.second), std::tuple(23, 59, 30));
+    EXPECT_LE(start.hundredths, 5);
+    m.clock().advance(Clock::ticks_per_day);
+    const Seen next = seen(m);
+    EXPECT_EQ(std::tuple(next.year, next.month, next.day, next.weekday), std::tuple(2000, 2, 29, 2));
+    m.clock().advance(1000); // 55 seconds
+    const Seen after_midnight = seen(m);
+    EXPECT_EQ(std::tuple(after_midnight.month, after_midnight.day, after_midnight.hour, after_midnight.minute),
+              std::tuple(3, 1, 0, 0));
+}
+
+TEST(RealClock, RunsOnFromAGivenStart) {
+    Machine m({.virtual_clock = false, .clock_start = Clock::DateTime{1999, 12, 31, 0, 23, 59, 0, 0}});
+    const Seen s = seen(m);
+    EXPECT_EQ(std::tuple(s.year, s.month, s.day, s.weekday), std::tuple(1999, 12, 31, 5));
+    EXPECT_EQ(std::tuple(s.hour, s.minute), std::tuple(23, 59));
 }
 
 TEST(RealClock, FollowsTheTimeOfDay) {

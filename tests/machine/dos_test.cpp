@@ -114,6 +114,86 @@ TEST(Dos, MemoryBlocks) {
     EXPECT_FALSE(resize(psp, 0x200).carry);
 }
 
+// DOS sees a Ctrl-C that waits in the key buffer during a character call, and during any other
+// call but 33h, 50h, 51h and 62h when break checking is on. It takes the key, writes "^C" and a
+// line end, raises 23h and leaves the call undone: it is made again after the handler.
+TEST(Dos, CtrlCSeenDuringACallRaisesTheCtrlCInterrupt) {
+    struct Case {
+        uint8_t function;
+        bool break_check;
+        bool seen;
+    };
+    const Case cases[] = {
+        {0x02, false, true}, {0x09, false, true}, {0x2C, false, false}, {0x2C, true, true},
+        {0x25, true, true},  {0x33, true, false}, {0x50, true, false},  {0x62, true, false},
+    };
+    for (const Case& c : cases) {
+        Machine m;
+        Regs set = ah(0x33, 0, 0, c.break_check);
+        set.set_al(0x01);
+        call(m, 0x21, set);
+        m.push_key(0x2E03);
+        m.push_key(0x1E61);
+        const uint16_t psp = m.program_segment();
+        m.write8(psp, 0x200, '$');
+        Regs r = ah(c.function, 0, 0x1234, c.function == 0x09 ? 0x200 : 'x');
+        r.ds = psp;
+        r.set_al(0x60);
+        const Regs before = r;
+        m.interrupt(0x21, r);
+        const auto raised = m.take_raised();
+        EXPECT_EQ(bool(raised), c.seen) << std::hex << int(c.function);
+        EXPECT_EQ(m.keys_waiting(), c.seen ? 1u : 2u);
+        if (!raised) continue;
+        EXPECT_EQ(raised->number, 0x23);
+        EXPECT_TRUE(raised->repeat_call);
+        EXPECT_EQ(raised->regs.cx, 0x1234);
+        EXPECT_EQ(r.ax, before.ax); // not carried out
+        EXPECT_EQ(m.standard_output(), "^C\r\n");
+        EXPECT_EQ(m.row_bytes(0).substr(0, 3), "^C ");
+        EXPECT_EQ(m.cursor_pos(0), 0x0100);
+    }
+}
+
+TEST(Dos, StandardOutputIsKeptAndTheDefaultCtrlCHandlerEndsTheProgram) {
+    Machine m;
+    m.write8(m.program_segment(), 0x300, 'o');
+    m.write8(m.program_segment(), 0x301, 'k');
+    m.write8(m.program_segment(), 0x302, '$');
+    Regs s = ah(0x09, 0, 0, 0x300);
+    s.ds = m.program_segment();
+    call(m, 0x21, s);
+    call(m, 0x21, ah(0x02, 0, 0, '\t'));
+    EXPECT_EQ(m.standard_output(), "ok\t");
+    Regs r;
+    EXPECT_FALSE(m.interrupt(0x23, r));
+    EXPECT_EQ(describe_end(m), "terminated with exit code 0");
+}
+
+// At the end DOS puts back the vectors 22h-24h from the current process's prefix, and leaves
+// every other vector as the program left it.
+TEST(Dos, TerminatingPutsBackTheVectorsThePrefixKeeps) {
+    for (const uint8_t end : {0x00, 0x4C}) {
+        Machine m;
+        const uint16_t psp = m.program_segment();
+        m.write16(psp, 0x0E, 0x1111); // the Ctrl-C vector the prefix keeps
+        m.write16(psp, 0x10, 0x2222);
+        for (const uint8_t vector : {0x1B, 0x23, 0x24}) {
+            Regs set = ah(0x25, 0, 0, 0x0400);
+            set.set_al(vector);
+            set.ds = psp;
+            call(m, 0x21, set);
+        }
+        call(m, 0x21, ah(end));
+        EXPECT_EQ(m.run_end(), RunEnd::terminated);
+        EXPECT_EQ(m.read16(0, 0x23 * 4), 0x1111);
+        EXPECT_EQ(m.read16(0, 0x23 * 4 + 2), 0x2222);
+        EXPECT_EQ(m.read16(0, 0x24 * 4), 0x24 * 4);
+        EXPECT_EQ(m.read16(0, 0x24 * 4 + 2), 0xF000);
+        EXPECT_EQ(m.read16(0, 0x1B * 4), 0x0400);
+    }
+}
+
 TEST(Bios, MemorySizeAndSpeaker) {
     Machine m;
     EXPECT_EQ(call(m, 0x12, Regs{}).ax, 640);

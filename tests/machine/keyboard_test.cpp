@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "call.h"
 #include "machine/key_names.h"
 #include "machine/key_script.h"
@@ -138,7 +140,42 @@ TEST(Keyboard, AKeySourceThatFailsEndsTheRunWithAFault) {
 }
 
 TEST(KeyScript, AnUnknownKeyNameIsRefused) {
-    EXPECT_THROW(KeyScript("Down Sideways"), std::invalid_argument);
+    for (const char* keys : {"Down Sideways", "Mouse:640,10", "Mouse:10", "Mouse:1,2,3", "Wait:",
+                             "Wait:-1", "Wait:5s", "Clicks"})
+        EXPECT_THROW(KeyScript{keys}, std::invalid_argument) << keys;
+}
+
+// The mouse and clock steps, one per wait of the program.
+TEST(KeyScript, MouseAndClockSteps) {
+    Machine m({.mouse_present = true});
+    KeyScript script("Mouse:600,20 Click wait:2 x");
+    m.set_key_source(&script);
+    Regs r;
+    const auto pointer = [&] { return std::tuple(m.mouse().x, m.mouse().y, m.mouse().buttons); };
+    m.interrupt(0x28, r);
+    EXPECT_EQ(pointer(), std::tuple(600, 20, 0));
+    m.interrupt(0x28, r);
+    EXPECT_EQ(pointer(), std::tuple(600, 20, 1)); // pressed at one wait
+    m.interrupt(0x28, r);
+    EXPECT_EQ(pointer(), std::tuple(600, 20, 0)); // released at the next
+    const uint64_t start = m.clock().elapsed_ticks();
+    while (m.keys_waiting() == 0) m.interrupt(0x28, r);
+    EXPECT_GE(m.clock().elapsed_ticks() - start, 37u); // two seconds
+    EXPECT_EQ(call(m, 0x16, ah(0x00)).ax, 0x2D78);
+}
+
+TEST(Keyboard, CtrlBreakRaisesTheBiosBreakInterruptAndLeavesItsCode) {
+    Machine m;
+    KeyScript script("a Ctrl-Break");
+    m.set_key_source(&script);
+    EXPECT_EQ(call(m, 0x16, ah(0x00)).ax, 0x1E61);
+    EXPECT_FALSE(m.take_raised());
+    EXPECT_EQ(call(m, 0x16, ah(0x00)).ax, 0x0000);
+    const auto raised = m.take_raised();
+    ASSERT_TRUE(raised);
+    EXPECT_EQ(raised->number, 0x1B);
+    EXPECT_FALSE(raised->repeat_call);
+    EXPECT_FALSE(m.take_raised());
 }
 
 } // namespace
