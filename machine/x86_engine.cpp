@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -95,6 +97,7 @@ public:
         hook(UC_HOOK_INTR, reinterpret_cast<void*>(&Engine::on_interrupt), 1, 0);
         hook(UC_HOOK_CODE, reinterpret_cast<void*>(&Engine::on_bios_entry), bios_traps,
              bios_traps + vector_table_size - 1);
+        set_up_raised_returns();
         hook(UC_HOOK_MEM_READ, reinterpret_cast<void*>(&Engine::on_tick_read), tick_count,
              tick_count + 3);
         hook(UC_HOOK_BLOCK, reinterpret_cast<void*>(&Engine::on_block), 1, 0);
@@ -253,6 +256,7 @@ private:
         flags = uint16_t((flags & ~(carry_flag | zero_flag)) | (r.carry ? carry_flag : 0) |
                          (r.zero ? zero_flag : 0));
         m_.write16(ss, flags_at, flags);
+        if (going_on) take_raised(uint16_t(number * 4), ss);
         if (!going_on) {
             uc_emu_stop(uc_);
         } else if (progressed(number, service, keys_before, bytes_before)) {
@@ -413,6 +417,90 @@ private:
                           text + "h) in the code from " + e.block_here());
         return false;
     }
+
+    // ---- Interrupts that the machine raised (Machine::raise) -----------------------------------
+    // Taken one by one once the machine has answered the call during which they were raised,
+    // from the machine's entry where that call stands: the handler that the vector names is
+    // entered as INT enters it. A call that DOS left undone is made again when the handler
+    // returns: the handler returns to the entry itself. Any other handler returns to the return
+    // trap, which tells the machine the registers it came back with, puts back the registers of
+    // the moment it was raised, and takes the next one before the trap's IRET ends the call.
+    static constexpr uint16_t return_trap = vector_table_size; // F000h:0400h, behind the entries
+
+    struct RaisedReturn {
+        uint32_t registers[11]; // EAX EBX ECX EDX ESI EDI EBP DS ES FS GS, as the interrupt found them
+        std::function<void(const Regs&)> returned;
+    };
+    static constexpr uc_x86_reg saved_registers[11] = {
+        UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX, UC_X86_REG_ESI, UC_X86_REG_EDI,
+        UC_X86_REG_EBP, UC_X86_REG_DS,  UC_X86_REG_ES,  UC_X86_REG_FS,  UC_X86_REG_GS};
+
+    void set_up_raised_returns() {
+        *byte_at(bios_vector_segment, return_trap) = 0xCF; // IRET
+        const uint64_t at = bios_traps + return_trap;
+        hook(UC_HOOK_CODE, reinterpret_cast<void*>(&Engine::on_raised_return), at, at);
+    }
+
+    void take_raised(uint16_t entry, uint16_t ss) {
+        std::optional<RaisedInterrupt> raised = m_.take_raised();
+        if (!raised) return;
+        uint16_t back_to = entry;
+        if (!raised->repeat_call || entry == return_trap) {
+            RaisedReturn saved{{}, std::move(raised->returned)};
+            for (int i = 0; i < 11; ++i) uc_reg_read(uc_, saved_registers[i], &saved.registers[i]);
+            raised_returns_.push_back(std::move(saved));
+            const Regs& r = raised->regs;
+            set_low(UC_X86_REG_EAX, r.ax);
+            set_low(UC_X86_REG_EBX, r.bx);
+            set_low(UC_X86_REG_ECX, r.cx);
+            set_low(UC_X86_REG_EDX, r.dx);
+            set_low(UC_X86_REG_ESI, r.si);
+            set_low(UC_X86_REG_EDI, r.di);
+            set_low(UC_X86_REG_EBP, r.bp);
+            set(UC_X86_REG_DS, r.ds);
+            set(UC_X86_REG_ES, r.es);
+            back_to = return_trap;
+        }
+        const uint16_t flags = get(UC_X86_REG_EFLAGS);
+        const uint16_t sp = uint16_t(get(UC_X86_REG_SP) - 6);
+        m_.write16(ss, sp, back_to);
+        m_.write16(ss, uint16_t(sp + 2), bios_vector_segment);
+        m_.write16(ss, uint16_t(sp + 4), flags);
+        set_low(UC_X86_REG_ESP, sp);
+        set(UC_X86_REG_EFLAGS, uint16_t(flags & ~(interrupt_flag | trap_flag)));
+        set(UC_X86_REG_CS, m_.read16(0, uint16_t(raised->number * 4 + 2)));
+        set(UC_X86_REG_EIP, m_.read16(0, uint16_t(raised->number * 4)));
+    }
+
+    static void on_raised_return(uc_engine*, uint64_t, uint32_t, void* self) {
+        static_cast<Engine*>(self)->raised_returned();
+    }
+    void raised_returned() {
+        if (raised_returns_.empty()) {
+            stop_with_fault("the program reached the machine's return from a raised interrupt at " + here() +
+                            " with none raised");
+            return;
+        }
+        RaisedReturn saved = std::move(raised_returns_.back());
+        raised_returns_.pop_back();
+        Regs r;
+        r.ax = get(UC_X86_REG_AX);
+        r.bx = get(UC_X86_REG_BX);
+        r.cx = get(UC_X86_REG_CX);
+        r.dx = get(UC_X86_REG_DX);
+        r.si = get(UC_X86_REG_SI);
+        r.di = get(UC_X86_REG_DI);
+        r.bp = get(UC_X86_REG_BP);
+        r.ds = get(UC_X86_REG_DS);
+        r.es = get(UC_X86_REG_ES);
+        r.carry = get(UC_X86_REG_EFLAGS) & carry_flag;
+        r.zero = get(UC_X86_REG_EFLAGS) & zero_flag;
+        for (int i = 0; i < 11; ++i) uc_reg_write(uc_, saved_registers[i], &saved.registers[i]);
+        if (saved.returned) saved.returned(r);
+        if (m_.run_end() == RunEnd::running) take_raised(return_trap, get(UC_X86_REG_SS));
+    }
+
+    std::vector<RaisedReturn> raised_returns_;
 
     Machine& m_;
     X86Options options_;

@@ -89,6 +89,7 @@ struct Time {
 Time dos_get_time(); // 2Ch
 struct FarAddress {
     uint16_t segment, offset;
+    bool operator==(const FarAddress&) const = default;
 };
 void dos_set_vector(uint8_t number, FarAddress handler); // 25h
 FarAddress dos_get_vector(uint8_t number);               // 35h
@@ -99,5 +100,40 @@ bool dos_allocate(uint16_t paragraphs, uint16_t* segment_or_largest);
 // 4Ah: resize the block at segment. True, or false and the largest size it could take.
 bool dos_resize(uint16_t segment, uint16_t paragraphs, uint16_t* largest);
 void dos_set_process(uint16_t psp_segment); // 50h
+
+// ---- The stack ----------------------------------------------------------------------------------
+// SP: the stack lies in the program segment and grows down from there.
+uint16_t stack_pointer();
+// Moves the stack so that it grows down from the near offset `top`, and runs `routine` on it;
+// whatever lay on the old stack is left behind. The routine does not return.
+[[noreturn]] void run_on_stack(uint16_t top, void (*routine)());
+
+// ---- The program's own interrupt handlers -------------------------------------------------------
+// A handler is entered through its vector as the CPU enters it: interrupts off, and the
+// registers of the code it interrupted saved in a frame on the stack that it came in on. That
+// stack need not be the program's own (DOS raises 24h on its own stack), so the handler reaches
+// the frame through far memory; one that calls the BIOS or DOS itself must come in on the
+// program's stack (a call of the program's, or DOS's 23h).
+struct InterruptFrame {
+    // Byte offsets in the frame of the registers, each saved as 16 bits.
+    enum Register : uint8_t {
+        di = 0, si = 4, bp = 8, bx = 16, dx = 20, cx = 24, ax = 28, ds = 34, es = 36, flags = 48,
+    };
+    static constexpr uint16_t size = 50;
+    uint16_t segment, offset; // where the frame lies
+
+    uint16_t get(Register r) const { return far_read16(segment, uint16_t(offset + r)); }
+    void set(Register r, uint16_t value) const { far_write16(segment, uint16_t(offset + r), value); }
+};
+// A handler's answer: return_from_interrupt gives the interrupt back to the code it stopped,
+// with the frame's registers (IRET); a far address passes it on to the routine there (the vector
+// the program found before it set its own), which gets the frame's registers and flags as they
+// are and returns to the interrupted code itself.
+using InterruptHandler = FarAddress (*)(InterruptFrame frame);
+inline constexpr FarAddress return_from_interrupt{0, 0};
+// The far address through which the CPU reaches `handler`: what the program gives DOS 25h.
+FarAddress handler_address(InterruptHandler handler);
+// STI: the handler lets other interrupts in again.
+void enable_interrupts();
 
 } // namespace pc

@@ -54,6 +54,18 @@ uint16_t program_segment() {
     return segment;
 }
 
+uint16_t stack_pointer() {
+    uint16_t sp;
+    asm volatile("movw %%sp, %0" : "=r"(sp));
+    return sp;
+}
+
+// The compiled code addresses the stack through ESP: its high half stays 0.
+void run_on_stack(uint16_t top, void (*routine)()) {
+    asm volatile("movzwl %0, %%esp\n\tcalll *%1" : : "r"(top), "r"(routine) : "memory");
+    __builtin_unreachable();
+}
+
 // One 32-bit read, so that the clock's interrupt cannot change the count halfway.
 uint32_t timer_ticks() {
     set_fs(0x0040);

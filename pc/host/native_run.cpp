@@ -12,6 +12,7 @@ namespace {
 struct Current {
     machine::Machine* machine = nullptr;
     std::jmp_buf* exit = nullptr; // where a run that ends is left; none under ScopedMachine
+    RunState state;
 };
 Current current;
 
@@ -34,31 +35,28 @@ void check_run() {
     std::longjmp(*current.exit, 1);
 }
 
-void call(uint8_t number, machine::Regs& regs) {
-    current_machine().interrupt(number, regs);
-    check_run();
-}
+RunState& run_state() { return current.state; }
 
 machine::RunEnd run_native(machine::Machine& m, const std::function<void()>& entry) {
     if (m.run_end() != machine::RunEnd::running) return m.run_end();
-    const Current outer = current;
+    Current outer = std::move(current);
     std::jmp_buf exit;
-    current = {&m, &exit};
+    current = {&m, &exit, {}};
     if (setjmp(exit) == 0) {
         entry();
         m.end_with_fault("the program returned from its entry instead of ending through DOS");
     }
-    current = outer;
+    current = std::move(outer);
     return m.run_end();
 }
 
 ScopedMachine::ScopedMachine(machine::Machine& m)
-    : previous_machine_(current.machine), previous_exit_(current.exit) {
-    current = {&m, nullptr};
+    : previous_machine_(current.machine), previous_exit_(current.exit), previous_state_(std::move(current.state)) {
+    current = {&m, nullptr, {}};
 }
 
 ScopedMachine::~ScopedMachine() {
-    current = {previous_machine_, static_cast<std::jmp_buf*>(previous_exit_)};
+    current = {previous_machine_, static_cast<std::jmp_buf*>(previous_exit_), std::move(previous_state_)};
 }
 
 } // namespace pc::host

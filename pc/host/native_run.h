@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "machine/machine.h"
+#include "pc/host/binding.h"
 
 namespace pc::host {
 
@@ -27,6 +28,7 @@ public:
 private:
     machine::Machine* previous_machine_;
     void* previous_exit_;
+    RunState previous_state_;
 };
 
 } // namespace pc::host

@@ -5,8 +5,9 @@ namespace engine_test {
 RunOutcome outcome_of(const machine::Machine& m) {
     RunOutcome o{m.run_end(), m.exit_code(), m.fault_message(), m.text_page(),
                  m.cursor_pos(m.active_page()), m.cursor_shape(), m.border_colour(),
-                 m.bell_count(), m.speaker_flips(), {}};
+                 m.bell_count(), m.speaker_flips(), {}, m.standard_output(), {}};
     for (int i = 0; i < 4; ++i) o.port_bytes[i] = m.port(machine::PortId(i)).bytes();
+    for (uint16_t at = 0; at < o.vectors.size(); ++at) o.vectors[at] = m.read8(0, at);
     return o;
 }
 
@@ -22,7 +23,13 @@ std::ostream& operator<<(std::ostream& out, const RunOutcome& o) {
         << "' cursor " << std::hex << o.cursor_pos << "/" << o.cursor_shape << std::dec
         << " bells " << o.bells << " flips " << o.speaker_flips << " printed";
     for (const auto& bytes : o.port_bytes) out << " " << bytes.size();
-    out << "\n";
+    out << " output '";
+    for (const char ch : o.standard_output) out << (uint8_t(ch) < 0x20 || uint8_t(ch) >= 0x7F ? '.' : ch);
+    out << "' vectors" << std::hex;
+    for (const uint8_t n : {0x1B, 0x21, 0x23, 0x24})
+        out << " " << int(n) << "h=" << (o.vectors[n * 4 + 2] | o.vectors[n * 4 + 3] << 8) << ":"
+            << (o.vectors[n * 4] | o.vectors[n * 4 + 1] << 8);
+    out << std::dec << "\n";
     for (int row = 0; row < 25; ++row) {
         std::string text = o.row(row);
         for (char& ch : text)

@@ -22,6 +22,8 @@ struct RunOutcome {
     int bells;
     int speaker_flips;
     std::array<std::vector<uint8_t>, 4> port_bytes; // LPT1, LPT2, COM1, COM2
+    std::string standard_output;                   // what the program wrote through DOS
+    std::array<uint8_t, 1024> vectors;              // the interrupt vector table as the run left it
 
     bool operator==(const RunOutcome&) const = default;
     // The 80 character bytes of a row of the text page.

@@ -105,8 +105,8 @@ TEST(NativeRun, ServicesThroughTheBinding) {
     EXPECT_EQ(pc::mouse_reset().status, 0xFFFF);
     pc::mouse_set_position(400, 10);
     EXPECT_EQ(pc::mouse_state().x, 400);
-    pc::dos_set_vector(0x21, {0x0800, 0x0123});
-    EXPECT_EQ(pc::dos_get_vector(0x21).offset, 0x0123);
+    pc::dos_set_vector(0x60, {0x0800, 0x0123});
+    EXPECT_EQ(pc::dos_get_vector(0x60).offset, 0x0123);
     pc::dos_set_break_check(1);
     EXPECT_EQ(pc::dos_get_break_check(), 1);
     uint16_t largest = 0;

@@ -1,0 +1,91 @@
+// The program's own interrupt handlers in real mode (pc::handler_address). A vector leads to one
+// of a few entry slots, each a near call to the common entry. The entry saves the interrupted
+// code's registers, all 32 bits of them and its data segments, in a frame on the stack it came
+// in on (pc::InterruptFrame gives the layout), points DS and ES at the program segment and
+// calls the slot's handler. The handler's answer chooses the way out: IRET with the frame's
+// registers, or on into the address it names, with the frame's registers and the interrupt's IP,
+// CS and FLAGS still on the stack, as a far jump to a saved vector leaves them.
+//
+// Only the images of programs that install handlers link this file.
+#include <stdint.h>
+
+#include "pc/pc.h"
+
+namespace pc {
+namespace {
+
+constexpr uint16_t slot_count = 4;
+constexpr uint16_t slot_size = 3; // a near call: E8h and a 16-bit displacement
+InterruptHandler slot_handlers[slot_count];
+
+} // namespace
+
+// The frame, from the stack pointer up: EDI ESI EBP ESP EBX EDX ECX EAX (pushal), FS DS ES,
+// two words that with the slot's return address above them take an IRET frame for the way on,
+// then IP CS FLAGS of the interrupt: InterruptFrame's offsets. The way on is an IRET into the
+// next routine with the interrupted code's flags as INT leaves them (a far return would do,
+// but the emulator of the x86 engine mistakes its target).
+extern "C" __attribute__((naked)) void interrupt_slots() {
+    asm(R"(
+        callw interrupt_entry
+        callw interrupt_entry
+        callw interrupt_entry
+        callw interrupt_entry
+    interrupt_entry:
+        pushw %ax
+        pushw %ax
+        pushw %es
+        pushw %ds
+        pushw %fs
+        pushal
+        movw %cs, %ax
+        movw %ax, %ds
+        movw %ax, %es
+        cld
+        movw %ss, %ax
+        movzwl %ax, %eax
+        movzwl %sp, %edx
+        movzwl 42(%esp), %ecx
+        calll interrupt_dispatch
+        testl %eax, %eax
+        jz 1f
+        roll $16, %eax                  # offset, then segment, as IRET takes them
+        movl %eax, 38(%esp)
+        movw 48(%esp), %ax
+        andw $0xFCFF, %ax               # interrupts and single steps off, as INT leaves them
+        movw %ax, 42(%esp)
+        popal
+        popw %fs
+        popw %ds
+        popw %es
+        iretw
+    1:  popal
+        popw %fs
+        popw %ds
+        popw %es
+        addw $6, %sp
+        iretw
+    )");
+}
+
+static uint16_t slots_start() { return uint16_t(reinterpret_cast<uintptr_t>(&interrupt_slots)); }
+
+// Called by the entry with the frame's place and the return address of the slot's call.
+extern "C" __attribute__((used, noinline, regparm(3))) FarAddress interrupt_dispatch(uint16_t segment, uint16_t offset,
+                                                                                     uint16_t slot_end) {
+    const uint16_t first_end = uint16_t(slots_start() + slot_size);
+    return slot_handlers[(slot_end - first_end) / slot_size](InterruptFrame{segment, offset});
+}
+
+// The slots serve the handlers in the order in which the program names them; four are enough
+// for the programs of this system.
+FarAddress handler_address(InterruptHandler handler) {
+    uint16_t slot = 0;
+    while (slot + 1 < slot_count && slot_handlers[slot] != handler && slot_handlers[slot] != nullptr) ++slot;
+    slot_handlers[slot] = handler;
+    return {program_segment(), uint16_t(slots_start() + slot * slot_size)};
+}
+
+void enable_interrupts() { asm volatile("sti"); }
+
+} // namespace pc

@@ -1,0 +1,69 @@
+#include "tests/intro/scenario.h"
+
+#include "diskintro/intro.h"
+#include "machine/x86_engine.h"
+#include "pc/host/native_run.h"
+#include "tests/engine/run_outcome.h"
+#include "tools/intro_image.h"
+
+namespace intro_test {
+namespace {
+
+// The program's state block, as a run left it.
+Bytes state_of(const machine::Machine& m) {
+    Bytes state;
+    for (uint16_t at = 0x0103; at < diskintro::intro_state_end; ++at) state.push_back(m.read8(m.program_segment(), at));
+    return state;
+}
+
+} // namespace
+
+Bytes compiled(std::initializer_list<std::string_view> statements) {
+    Bytes script;
+    for (std::string_view s : statements) {
+        script.insert(script.end(), s.begin(), s.end());
+        script.push_back(0);
+    }
+    return script;
+}
+
+Bytes intro_file(const Bytes& script) { return tools::build_intro_file(script); }
+
+uint16_t IntroRun::field(const SettingsField& f) const {
+    return f.width == 1 ? pc->read8(pc->program_segment(), f.offset) : pc->read16(pc->program_segment(), f.offset);
+}
+
+uint16_t IntroRun::variable(uint8_t v) const { return pc->read16(pc->program_segment(), diskintro::variable_offset(v)); }
+
+uint32_t IntroRun::vector(uint8_t number) const {
+    return uint32_t(pc->read16(0, uint16_t(number * 4 + 2))) << 16 | pc->read16(0, uint16_t(number * 4));
+}
+
+IntroRun run_on(Engine engine, const Bytes& file, const RunSetup& setup) {
+    IntroRun run;
+    run.pc = std::make_unique<machine::Machine>(setup.options);
+    run.pc->load(file, "");
+    run.keys = std::make_unique<machine::KeyScript>(setup.keys);
+    run.pc->set_key_source(run.keys.get());
+    if (setup.prepare) setup.prepare(*run.pc);
+    run.end = engine == Engine::native ? pc::host::run_native(*run.pc, diskintro::start_up) : machine::run_x86(*run.pc);
+    return run;
+}
+
+IntroRun run_intro(const Bytes& file, const RunSetup& setup) {
+    IntroRun native = run_on(Engine::native, file, setup);
+    const IntroRun x86 = run_on(Engine::x86, file, setup);
+    engine_test::RunOutcome native_outcome = engine_test::outcome_of(*native.pc);
+    engine_test::RunOutcome x86_outcome = engine_test::outcome_of(*x86.pc);
+    if (!setup.same_vectors) native_outcome.vectors = x86_outcome.vectors = {};
+    EXPECT_EQ(native_outcome, x86_outcome) << "the engines differ; native:\n" << native_outcome << "x86:\n" << x86_outcome;
+    EXPECT_EQ(state_of(*native.pc), state_of(*x86.pc)) << "the engines leave different states";
+    return native;
+}
+
+IntroRun run_intro(std::initializer_list<std::string_view> statements, std::string_view keys,
+                   const machine::MachineOptions& options) {
+    return run_intro(intro_file(compiled(statements)), RunSetup{machine::KeyScript(keys), options, {}, true});
+}
+
+} // namespace intro_test
