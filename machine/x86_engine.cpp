@@ -420,11 +420,14 @@ private:
 
     // ---- Interrupts that the machine raised (Machine::raise) -----------------------------------
     // Taken one by one once the machine has answered the call during which they were raised,
-    // from the machine's entry where that call stands: the handler that the vector names is
-    // entered as INT enters it. A call that DOS left undone is made again when the handler
-    // returns: the handler returns to the entry itself. Any other handler returns to the return
-    // trap, which tells the machine the registers it came back with, puts back the registers of
-    // the moment it was raised, and takes the next one before the trap's IRET ends the call.
+    // from the machine's entry where that call stands: two frames go onto the stack, and the
+    // entry's own IRET takes the upper one into the handler that the vector names, as INT
+    // enters it (the emulator does not follow a change of IP made from a hook). The handler's
+    // IRET takes the lower one. A call that DOS left undone is made again when the handler
+    // returns: the lower frame leads back to the entry itself. Any other handler returns to the
+    // return trap, which tells the machine the registers it came back with, puts back the
+    // registers of the moment it was raised, and takes the next one before the trap's IRET ends
+    // the call.
     static constexpr uint16_t return_trap = vector_table_size; // F000h:0400h, behind the entries
 
     struct RaisedReturn {
@@ -439,6 +442,13 @@ private:
         *byte_at(bios_vector_segment, return_trap) = 0xCF; // IRET
         const uint64_t at = bios_traps + return_trap;
         hook(UC_HOOK_CODE, reinterpret_cast<void*>(&Engine::on_raised_return), at, at);
+    }
+
+    void push_frame(uint16_t ss, uint16_t& sp, uint16_t ip, uint16_t cs, uint16_t flags) {
+        sp = uint16_t(sp - 6);
+        m_.write16(ss, sp, ip);
+        m_.write16(ss, uint16_t(sp + 2), cs);
+        m_.write16(ss, uint16_t(sp + 4), flags);
     }
 
     void take_raised(uint16_t entry, uint16_t ss) {
@@ -462,14 +472,11 @@ private:
             back_to = return_trap;
         }
         const uint16_t flags = get(UC_X86_REG_EFLAGS);
-        const uint16_t sp = uint16_t(get(UC_X86_REG_SP) - 6);
-        m_.write16(ss, sp, back_to);
-        m_.write16(ss, uint16_t(sp + 2), bios_vector_segment);
-        m_.write16(ss, uint16_t(sp + 4), flags);
+        uint16_t sp = get(UC_X86_REG_SP);
+        push_frame(ss, sp, back_to, bios_vector_segment, flags);
+        push_frame(ss, sp, m_.read16(0, uint16_t(raised->number * 4)), m_.read16(0, uint16_t(raised->number * 4 + 2)),
+                   uint16_t(flags & ~(interrupt_flag | trap_flag)));
         set_low(UC_X86_REG_ESP, sp);
-        set(UC_X86_REG_EFLAGS, uint16_t(flags & ~(interrupt_flag | trap_flag)));
-        set(UC_X86_REG_CS, m_.read16(0, uint16_t(raised->number * 4 + 2)));
-        set(UC_X86_REG_EIP, m_.read16(0, uint16_t(raised->number * 4)));
     }
 
     static void on_raised_return(uc_engine*, uint64_t, uint32_t, void* self) {
