@@ -3,71 +3,78 @@
 #include "pc/pc.h"
 
 namespace pc {
-using dos::call_service;
-using dos::IntRegs;
+using dos::call;
+using dos::regs;
 
 VideoMode video_get_mode() {
-    IntRegs r;
-    call_service(r, 0x10, 0x0F00);
-    return {uint8_t(r.ax), uint8_t(r.ax >> 8), uint8_t(r.bx >> 8)};
+    regs.ax = 0x0F00;
+    call(0x10);
+    return {uint8_t(regs.ax), uint8_t(regs.ax >> 8), uint8_t(regs.bx >> 8)};
 }
 
 void video_set_cursor_shape(uint16_t shape) {
-    IntRegs r;
-    call_service(r, 0x10, 0x0100, 0, shape);
+    regs.ax = 0x0100;
+    regs.cx = shape;
+    call(0x10);
 }
 
 void video_set_cursor_pos(uint8_t page, uint16_t pos) {
-    IntRegs r;
-    call_service(r, 0x10, 0x0200, uint16_t(page << 8), 0, pos);
+    regs.ax = 0x0200;
+    regs.bx = uint16_t(page << 8);
+    regs.dx = pos;
+    call(0x10);
 }
 
 CursorState video_get_cursor(uint8_t page) {
-    IntRegs r;
-    call_service(r, 0x10, 0x0300, uint16_t(page << 8));
-    return {r.dx, r.cx};
+    regs.ax = 0x0300;
+    regs.bx = uint16_t(page << 8);
+    call(0x10);
+    return {regs.dx, regs.cx};
 }
 
 void video_teletype(uint8_t ch) {
-    IntRegs r;
-    call_service(r, 0x10, uint16_t(0x0E00 | ch), 0x0007); // BL: the colour in graphics modes
+    regs.ax = uint16_t(0x0E00 | ch);
+    regs.bx = 0x0007; // BL: the colour in graphics modes
+    call(0x10);
 }
 
 void video_set_border(uint8_t colour) {
-    IntRegs r;
-    call_service(r, 0x10, 0x0B00, colour);
+    regs.ax = 0x0B00;
+    regs.bx = colour;
+    call(0x10);
 }
 
 uint16_t key_read() {
-    IntRegs r;
-    call_service(r, 0x16, 0x0000);
-    return r.ax;
+    regs.ax = 0x0000;
+    call(0x16);
+    return regs.ax;
 }
 
 bool key_peek(uint16_t* key) {
-    IntRegs r;
-    call_service(r, 0x16, 0x0100);
-    if (r.flags & dos::zero_flag) return false;
-    *key = r.ax;
+    regs.ax = 0x0100;
+    call(0x16);
+    if (regs.flags & dos::zero_flag) return false;
+    *key = regs.ax;
     return true;
 }
 
 uint8_t printer_send(uint8_t port, uint8_t byte) {
-    IntRegs r;
-    call_service(r, 0x17, byte, 0, 0, port);
-    return uint8_t(r.ax >> 8);
+    regs.ax = byte;
+    regs.dx = port;
+    call(0x17);
+    return uint8_t(regs.ax >> 8);
 }
 
 uint8_t serial_send(uint8_t port, uint8_t byte) {
-    IntRegs r;
-    call_service(r, 0x14, uint16_t(0x0100 | byte), 0, 0, port);
-    return uint8_t(r.ax >> 8);
+    regs.ax = uint16_t(0x0100 | byte);
+    regs.dx = port;
+    call(0x14);
+    return uint8_t(regs.ax >> 8);
 }
 
 uint16_t memory_size_kb() {
-    IntRegs r;
-    call_service(r, 0x12, 0);
-    return r.ax;
+    call(0x12);
+    return regs.ax;
 }
 
 uint8_t speaker_port_read() {
@@ -78,21 +85,25 @@ uint8_t speaker_port_read() {
 
 void speaker_port_write(uint8_t value) { asm volatile("outb %0, $0x61" : : "a"(value)); }
 
+// With no driver a call comes back with the registers as they went: zeros.
 MouseReset mouse_reset() {
-    IntRegs r;
-    call_service(r, 0x33, 0);
-    return {r.ax, r.bx};
+    regs.ax = regs.bx = 0;
+    call(0x33);
+    return {regs.ax, regs.bx};
 }
 
 MouseState mouse_state() {
-    IntRegs r;
-    call_service(r, 0x33, 3);
-    return {r.bx, r.cx, r.dx};
+    regs.ax = 3;
+    regs.bx = regs.cx = regs.dx = 0;
+    call(0x33);
+    return {regs.bx, regs.cx, regs.dx};
 }
 
 void mouse_set_position(uint16_t x, uint16_t y) {
-    IntRegs r;
-    call_service(r, 0x33, 4, 0, x, y);
+    regs.ax = 4;
+    regs.cx = x;
+    regs.dx = y;
+    call(0x33);
 }
 
 } // namespace pc

@@ -59,12 +59,8 @@ __attribute__((naked, noipa, regparm(3))) void intcall(uint8_t /*number: AL*/, I
     )");
 }
 
-// Kept out of line: one copy of the block set-up serves every call site.
-__attribute__((noinline)) void call_service(IntRegs& regs, uint8_t number, uint16_t ax, uint16_t bx,
-                                            uint16_t cx, uint16_t dx) {
-    const uint16_t segment = program_segment();
-    regs = IntRegs{ax, bx, cx, dx, segment, segment, 0};
-    intcall(number, regs);
-}
+IntRegs regs;
+
+__attribute__((noinline)) void call(uint8_t number) { intcall(number, regs); }
 
 } // namespace pc::dos

@@ -17,8 +17,12 @@ inline constexpr uint16_t zero_flag = 0x0040;
 // service returns there. Its body is written for this calling convention (AL, EDX).
 __attribute__((regparm(3))) void intcall(uint8_t number, IntRegs& regs);
 
-// The same with AX to DX given and DS = ES = the program segment; `regs` takes the result.
-void call_service(IntRegs& regs, uint8_t number, uint16_t ax, uint16_t bx = 0, uint16_t cx = 0,
-                  uint16_t dx = 0);
+// The block of every call the binding makes: a service sets the registers that the BIOS or DOS
+// reads (the others keep what the last call left, which the service does not read), call()
+// raises the interrupt, and the block holds what came back until the next call. One block
+// serves the whole program, which keeps each call site small; an interrupt handler of the
+// program's finds it as the interrupted code left it and leaves it so (interrupts.cpp).
+extern IntRegs regs;
+void call(uint8_t number);
 
 } // namespace pc::dos

@@ -9,6 +9,7 @@
 // Only the images of programs that install handlers link this file.
 #include <stdint.h>
 
+#include "pc/dos/intcall.h"
 #include "pc/pc.h"
 
 namespace pc {
@@ -74,7 +75,10 @@ static uint16_t slots_start() { return uint16_t(reinterpret_cast<uintptr_t>(&int
 extern "C" __attribute__((used, noinline, regparm(3))) FarAddress interrupt_dispatch(uint16_t segment, uint16_t offset,
                                                                                      uint16_t slot_end) {
     const uint16_t first_end = uint16_t(slots_start() + slot_size);
-    return slot_handlers[(slot_end - first_end) / slot_size](InterruptFrame{segment, offset});
+    const dos::IntRegs interrupted = dos::regs; // the calls of the handler leave the block as it was
+    const FarAddress next = slot_handlers[(slot_end - first_end) / slot_size](InterruptFrame{segment, offset});
+    dos::regs = interrupted;
+    return next;
 }
 
 // The slots serve the handlers in the order in which the program names them; four are enough
