@@ -11,7 +11,8 @@ void no_action(uint16_t) {}
 
 using Handler = void (*)(uint16_t at);
 enum HandlerIndex : uint8_t { none, screen, text, print, key, cursor, brk, stop };
-constexpr Handler handlers[] = {no_action, exec_screen_statement, exec_text_statement, exec_print_statement,
+// Tables keep the alignment of their elements: the compiler would pad them to 32 bytes.
+[[gnu::aligned(2)]] constexpr Handler handlers[] = {no_action, exec_screen_statement, exec_text_statement, exec_print_statement,
                                 exec_key_statement, exec_cursor_statement, exec_break_statement, quit};
 
 // One entry for each letter from '0' to 'o'. The no-action letters and the letters that are
@@ -32,7 +33,7 @@ constexpr StatementTable make_statement_table() {
     t.handler['Q' - first_letter] = stop;
     return t;
 }
-constexpr StatementTable statement_table = make_statement_table();
+[[gnu::aligned(1)]] constexpr StatementTable statement_table = make_statement_table();
 
 Handler statement_handler(uint8_t letter) {
     const uint8_t index = uint8_t(letter - first_letter);

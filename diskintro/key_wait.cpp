@@ -91,15 +91,16 @@ uint16_t poll_mouse_keys() {
     } else {
         set(field::pointer_state, button_up);
     }
-    if (mouse.x >= get(field::pointer_right_x) || mouse.x <= get(field::pointer_left_x)) {
-        pc::mouse_set_position(middle_x, mouse.y);
-        return mouse.x >= get(field::pointer_right_x) ? right : left;
+    uint16_t event = 0, x = mouse.x, y = mouse.y;
+    if (x >= get(field::pointer_right_x) || x <= get(field::pointer_left_x)) {
+        event = x >= get(field::pointer_right_x) ? right : left;
+        x = middle_x;
+    } else if (y < up_below_y || y >= down_from_y) {
+        event = y < up_below_y ? up : down;
+        y = middle_y;
     }
-    if (mouse.y < up_below_y || mouse.y >= down_from_y) {
-        pc::mouse_set_position(mouse.x, middle_y);
-        return mouse.y < up_below_y ? up : down;
-    }
-    return 0;
+    if (event != 0) pc::mouse_set_position(x, y);
+    return event;
 }
 
 ClockReading read_clock() {

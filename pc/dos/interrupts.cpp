@@ -1,5 +1,5 @@
 // The program's own interrupt handlers in real mode (pc::handler_address). A vector leads to one
-// of a few entry slots, each a near call to the common entry. The entry saves the interrupted
+// of a few entry slots, each of which pushes its number and jumps to the common entry. The entry saves the interrupted
 // code's registers, all 32 bits of them and its data segments, in a frame on the stack it came
 // in on (pc::InterruptFrame gives the layout), points DS and ES at the program segment and
 // calls the slot's handler. The handler's answer chooses the way out: IRET with the frame's
@@ -16,22 +16,25 @@ namespace pc {
 namespace {
 
 constexpr uint16_t slot_count = 4;
-constexpr uint16_t slot_size = 3; // a near call: E8h and a 16-bit displacement
-InterruptHandler slot_handlers[slot_count];
+constexpr uint16_t slot_size = 4; // PUSH imm8 and JMP short
+[[gnu::aligned(2)]] InterruptHandler slot_handlers[slot_count]; // not padded to 16 bytes
 
 } // namespace
 
 // The frame, from the stack pointer up: EDI ESI EBP ESP EBX EDX ECX EAX (pushal), FS DS ES,
-// two words that with the slot's return address above them take an IRET frame for the way on,
+// two words that with the slot's number above them take an IRET frame for the way on,
 // then IP CS FLAGS of the interrupt: InterruptFrame's offsets. The way on is an IRET into the
 // next routine with the interrupted code's flags as INT leaves them (a far return would do,
 // but the emulator of the x86 engine mistakes its target).
 extern "C" __attribute__((naked)) void interrupt_slots() {
     asm(R"(
-        callw interrupt_entry
-        callw interrupt_entry
-        callw interrupt_entry
-        callw interrupt_entry
+        pushw $0
+        jmp interrupt_entry
+        pushw $1
+        jmp interrupt_entry
+        pushw $2
+        jmp interrupt_entry
+        pushw $3
     interrupt_entry:
         pushw %ax
         pushw %ax
@@ -71,12 +74,11 @@ extern "C" __attribute__((naked)) void interrupt_slots() {
 
 static uint16_t slots_start() { return uint16_t(reinterpret_cast<uintptr_t>(&interrupt_slots)); }
 
-// Called by the entry with the frame's place and the return address of the slot's call.
+// Called by the entry with the frame's place and the slot's number.
 extern "C" __attribute__((used, noinline, regparm(3))) FarAddress interrupt_dispatch(uint16_t segment, uint16_t offset,
-                                                                                     uint16_t slot_end) {
-    const uint16_t first_end = uint16_t(slots_start() + slot_size);
+                                                                                     uint16_t slot) {
     const dos::IntRegs interrupted = dos::regs; // the calls of the handler leave the block as it was
-    const FarAddress next = slot_handlers[(slot_end - first_end) / slot_size](InterruptFrame{segment, offset});
+    const FarAddress next = slot_handlers[slot](InterruptFrame{segment, offset});
     dos::regs = interrupted;
     return next;
 }
