@@ -19,7 +19,6 @@ constexpr uint8_t string_end = 0xF7;
 constexpr uint8_t max_terms = 5;  // TermList's sixth slot takes the end mark after the fifth
 constexpr uint8_t length_window = 80; // a length term's closing byte is sought this far
 
-uint8_t byte_at(uint16_t at) { return pc::near_read8(at); }
 bool is_digit(uint8_t b) { return b >= '0' && b <= '9'; }
 bool is_operator(uint8_t b) { return b == '+' || b == '-' || b == '*' || b == '/' || (b >= op_and && b <= op_mod); }
 

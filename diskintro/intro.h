@@ -14,6 +14,8 @@ namespace diskintro {
 using services::get;
 using services::set;
 
+inline uint8_t byte_at(uint16_t at) { return pc::near_read8(at); }
+
 // The low byte of a script variable (the program writes only low bytes), and the whole word.
 inline uint8_t variable(uint8_t v) { return pc::near_read8(variable_offset(v)); }
 inline uint16_t variable_word(uint8_t v) { return pc::near_read16(variable_offset(v)); }

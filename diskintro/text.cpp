@@ -18,7 +18,6 @@ constexpr uint8_t typing = 'B';
 constexpr uint8_t painting = 'C';
 constexpr uint16_t page_columns = 80;
 
-uint8_t byte_at(uint16_t at) { return pc::near_read8(at); }
 
 uint8_t to_lower(uint8_t b) { return b >= 'A' && b <= 'Z' ? uint8_t(b | 0x20) : b; }
 

@@ -159,6 +159,36 @@ private:
         const uint16_t cs = get(UC_X86_REG_CS);
         return hex(cs) + ":" + hex(block_start_ - (uint32_t(cs) << 4));
     }
+
+    // The registers of a service call, as the CPU holds them, with the flags given; and back (the
+    // low halves of the 32-bit registers, the high halves kept).
+    Regs registers(uint16_t flags) const {
+        Regs r;
+        r.ax = get(UC_X86_REG_AX);
+        r.bx = get(UC_X86_REG_BX);
+        r.cx = get(UC_X86_REG_CX);
+        r.dx = get(UC_X86_REG_DX);
+        r.si = get(UC_X86_REG_SI);
+        r.di = get(UC_X86_REG_DI);
+        r.bp = get(UC_X86_REG_BP);
+        r.ds = get(UC_X86_REG_DS);
+        r.es = get(UC_X86_REG_ES);
+        r.carry = flags & carry_flag;
+        r.zero = flags & zero_flag;
+        return r;
+    }
+    void set_registers(const Regs& r) {
+        set_low(UC_X86_REG_EAX, r.ax);
+        set_low(UC_X86_REG_EBX, r.bx);
+        set_low(UC_X86_REG_ECX, r.cx);
+        set_low(UC_X86_REG_EDX, r.dx);
+        set_low(UC_X86_REG_ESI, r.si);
+        set_low(UC_X86_REG_EDI, r.di);
+        set_low(UC_X86_REG_EBP, r.bp);
+        set(UC_X86_REG_DS, r.ds);
+        set(UC_X86_REG_ES, r.es);
+    }
+
     // Registers as DOS leaves them. DOS defines only their low halves: the high halves hold
     // a pattern, so that code which relies on them being 0 fails here as it would on a PC.
     void enter() {
@@ -228,31 +258,12 @@ private:
         const uint16_t ss = get(UC_X86_REG_SS);
         const uint16_t flags_at = uint16_t(get(UC_X86_REG_SP) + 4);
         uint16_t flags = m_.read16(ss, flags_at);
-        Regs r;
-        r.ax = get(UC_X86_REG_AX);
-        r.bx = get(UC_X86_REG_BX);
-        r.cx = get(UC_X86_REG_CX);
-        r.dx = get(UC_X86_REG_DX);
-        r.si = get(UC_X86_REG_SI);
-        r.di = get(UC_X86_REG_DI);
-        r.bp = get(UC_X86_REG_BP);
-        r.ds = get(UC_X86_REG_DS);
-        r.es = get(UC_X86_REG_ES);
-        r.carry = flags & carry_flag;
-        r.zero = flags & zero_flag;
+        Regs r = registers(flags);
         const uint8_t service = r.ah();
         const size_t keys_before = m_.keys_waiting();
         const size_t bytes_before = bytes_taken();
         const bool going_on = m_.interrupt(number, r);
-        set_low(UC_X86_REG_EAX, r.ax);
-        set_low(UC_X86_REG_EBX, r.bx);
-        set_low(UC_X86_REG_ECX, r.cx);
-        set_low(UC_X86_REG_EDX, r.dx);
-        set_low(UC_X86_REG_ESI, r.si);
-        set_low(UC_X86_REG_EDI, r.di);
-        set_low(UC_X86_REG_EBP, r.bp);
-        set(UC_X86_REG_DS, r.ds);
-        set(UC_X86_REG_ES, r.es);
+        set_registers(r);
         flags = uint16_t((flags & ~(carry_flag | zero_flag)) | (r.carry ? carry_flag : 0) |
                          (r.zero ? zero_flag : 0));
         m_.write16(ss, flags_at, flags);
@@ -459,16 +470,7 @@ private:
             RaisedReturn saved{{}, std::move(raised->returned)};
             for (int i = 0; i < 11; ++i) uc_reg_read(uc_, saved_registers[i], &saved.registers[i]);
             raised_returns_.push_back(std::move(saved));
-            const Regs& r = raised->regs;
-            set_low(UC_X86_REG_EAX, r.ax);
-            set_low(UC_X86_REG_EBX, r.bx);
-            set_low(UC_X86_REG_ECX, r.cx);
-            set_low(UC_X86_REG_EDX, r.dx);
-            set_low(UC_X86_REG_ESI, r.si);
-            set_low(UC_X86_REG_EDI, r.di);
-            set_low(UC_X86_REG_EBP, r.bp);
-            set(UC_X86_REG_DS, r.ds);
-            set(UC_X86_REG_ES, r.es);
+            set_registers(raised->regs);
             back_to = return_trap;
         }
         const uint16_t flags = get(UC_X86_REG_EFLAGS);
@@ -490,18 +492,7 @@ private:
         }
         RaisedReturn saved = std::move(raised_returns_.back());
         raised_returns_.pop_back();
-        Regs r;
-        r.ax = get(UC_X86_REG_AX);
-        r.bx = get(UC_X86_REG_BX);
-        r.cx = get(UC_X86_REG_CX);
-        r.dx = get(UC_X86_REG_DX);
-        r.si = get(UC_X86_REG_SI);
-        r.di = get(UC_X86_REG_DI);
-        r.bp = get(UC_X86_REG_BP);
-        r.ds = get(UC_X86_REG_DS);
-        r.es = get(UC_X86_REG_ES);
-        r.carry = get(UC_X86_REG_EFLAGS) & carry_flag;
-        r.zero = get(UC_X86_REG_EFLAGS) & zero_flag;
+        const Regs r = registers(get(UC_X86_REG_EFLAGS));
         for (int i = 0; i < 11; ++i) uc_reg_write(uc_, saved_registers[i], &saved.registers[i]);
         if (saved.returned) saved.returned(r);
         if (m_.run_end() == RunEnd::running) take_raised(return_trap, get(UC_X86_REG_SS));
