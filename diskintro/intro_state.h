@@ -91,11 +91,11 @@ inline constexpr uint16_t variable_offset(uint8_t v) {
 // stack; the guard's limit is the stack's lowest byte. The interpreter's own stack sits well
 // above the limit. The reserve holds the deepest path of the real-mode code, to the paragraph: a
 // Ctrl-C that DOS sees in break mode B during a wait, whose handler ends the program from inside
-// that DOS call through the program's own DOS hook (274 bytes; the Ctrl-C question open during
-// a wait takes 178).
+// that DOS call through the program's own DOS hook (238 bytes; the Ctrl-C question open during
+// a wait takes 160).
 inline constexpr uint16_t statement_buffer_size = 256;
 inline constexpr uint16_t stack_gap = 0x20;
-inline constexpr uint16_t stack_reserve = 288;
+inline constexpr uint16_t stack_reserve = 240;
 struct MemoryPlan {
     uint32_t stack_limit; // lowest stack byte, 16-aligned
     uint32_t stack_top;   // where the stack starts: the program keeps stack_top / 16 paragraphs

@@ -63,6 +63,11 @@ struct MachineOptions {
     std::optional<Clock::DateTime> clock_start = std::nullopt; // where the clock starts (Clock); none: its default
 };
 
+// DOS's own stack, in the low memory below the program, on which DOS raises the interrupts that
+// it raises from inside itself with a stack of its own (24h).
+constexpr uint16_t dos_stack_segment = 0x0060;
+constexpr uint16_t dos_stack_top = 0x0800;
+
 // An interrupt that the machine raises into the running program (Machine::raise).
 struct RaisedInterrupt {
     uint8_t number;
@@ -72,6 +77,8 @@ struct RaisedInterrupt {
     bool repeat_call = false;
     // Told the registers with which the handler returns (not for a repeated call).
     std::function<void(const Regs&)> returned;
+    // The handler runs on DOS's own stack, not on the stack of the interrupted call.
+    bool on_dos_stack = false;
 };
 
 constexpr uint32_t memory_size = 0x100000; // 1 MB of real-mode memory

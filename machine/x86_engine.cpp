@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -435,19 +436,20 @@ private:
     // entry's own IRET takes the upper one into the handler that the vector names, as INT
     // enters it (the emulator does not follow a change of IP made from a hook). The handler's
     // IRET takes the lower one. A call that DOS left undone is made again when the handler
-    // returns: the lower frame leads back to the entry itself. Any other handler returns to the
-    // return trap, which tells the machine the registers it came back with, puts back the
-    // registers of the moment it was raised, and takes the next one before the trap's IRET ends
-    // the call.
+    // returns: the lower frame leads back to the entry itself. Any other handler (on the stack
+    // of the call, or on DOS's own) returns to the return trap, which tells the machine the
+    // registers it came back with, puts back the registers and the stack of the moment it was
+    // raised, and takes the next one before the trap's IRET ends the call.
     static constexpr uint16_t return_trap = vector_table_size; // F000h:0400h, behind the entries
 
+    static constexpr uc_x86_reg saved_registers[] = {
+        UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX, UC_X86_REG_ESI, UC_X86_REG_EDI,
+        UC_X86_REG_EBP, UC_X86_REG_DS,  UC_X86_REG_ES,  UC_X86_REG_FS,  UC_X86_REG_GS,  UC_X86_REG_SS,
+        UC_X86_REG_ESP};
     struct RaisedReturn {
-        uint32_t registers[11]; // EAX EBX ECX EDX ESI EDI EBP DS ES FS GS, as the interrupt found them
+        uint32_t registers[std::size(saved_registers)]; // as the interrupt found them
         std::function<void(const Regs&)> returned;
     };
-    static constexpr uc_x86_reg saved_registers[11] = {
-        UC_X86_REG_EAX, UC_X86_REG_EBX, UC_X86_REG_ECX, UC_X86_REG_EDX, UC_X86_REG_ESI, UC_X86_REG_EDI,
-        UC_X86_REG_EBP, UC_X86_REG_DS,  UC_X86_REG_ES,  UC_X86_REG_FS,  UC_X86_REG_GS};
 
     void set_up_raised_returns() {
         *byte_at(bios_vector_segment, return_trap) = 0xCF; // IRET
@@ -468,10 +470,15 @@ private:
         uint16_t back_to = entry;
         if (!raised->repeat_call || entry == return_trap) {
             RaisedReturn saved{{}, std::move(raised->returned)};
-            for (int i = 0; i < 11; ++i) uc_reg_read(uc_, saved_registers[i], &saved.registers[i]);
+            for (size_t i = 0; i < std::size(saved_registers); ++i) uc_reg_read(uc_, saved_registers[i], &saved.registers[i]);
             raised_returns_.push_back(std::move(saved));
             set_registers(raised->regs);
             back_to = return_trap;
+            if (raised->on_dos_stack) {
+                ss = dos_stack_segment;
+                set(UC_X86_REG_SS, ss);
+                set(UC_X86_REG_ESP, dos_stack_top);
+            }
         }
         const uint16_t flags = get(UC_X86_REG_EFLAGS);
         uint16_t sp = get(UC_X86_REG_SP);
@@ -493,7 +500,7 @@ private:
         RaisedReturn saved = std::move(raised_returns_.back());
         raised_returns_.pop_back();
         const Regs r = registers(get(UC_X86_REG_EFLAGS));
-        for (int i = 0; i < 11; ++i) uc_reg_write(uc_, saved_registers[i], &saved.registers[i]);
+        for (size_t i = 0; i < std::size(saved_registers); ++i) uc_reg_write(uc_, saved_registers[i], &saved.registers[i]);
         if (saved.returned) saved.returned(r);
         if (m_.run_end() == RunEnd::running) take_raised(return_trap, get(UC_X86_REG_SS));
     }

@@ -59,7 +59,7 @@ __attribute__((naked, noipa, regparm(3))) void intcall(uint8_t /*number: AL*/, I
     )");
 }
 
-IntRegs regs;
+__attribute__((used)) IntRegs regs;
 
 __attribute__((noinline)) void call(uint8_t number) { intcall(number, regs); }
 

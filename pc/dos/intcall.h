@@ -21,8 +21,9 @@ __attribute__((regparm(3))) void intcall(uint8_t number, IntRegs& regs);
 // reads (the others keep what the last call left, which the service does not read), call()
 // raises the interrupt, and the block holds what came back until the next call. One block
 // serves the whole program, which keeps each call site small; an interrupt handler of the
-// program's finds it as the interrupted code left it and leaves it so (interrupts.cpp).
-extern IntRegs regs;
+// program's finds it as the interrupted code left it and leaves it so (the handler entry of
+// interrupts.cpp saves it by this name).
+extern IntRegs regs __asm__("intcall_registers");
 void call(uint8_t number);
 
 } // namespace pc::dos

@@ -9,7 +9,6 @@
 // Only the images of programs that install handlers link this file.
 #include <stdint.h>
 
-#include "pc/dos/intcall.h"
 #include "pc/pc.h"
 
 namespace pc {
@@ -21,7 +20,10 @@ constexpr uint16_t slot_size = 4; // PUSH imm8 and JMP short
 
 } // namespace
 
-// The frame, from the stack pointer up: EDI ESI EBP ESP EBX EDX ECX EAX (pushal), FS DS ES,
+// The entry also keeps the binding's register block on the stack while the handler runs, so that
+// the handler's own calls leave it as the interrupted code had it.
+//
+// The frame, from its start up: EDI ESI EBP ESP EBX EDX ECX EAX (pushal), FS DS ES,
 // two words that with the slot's number above them take an IRET frame for the way on,
 // then IP CS FLAGS of the interrupt: InterruptFrame's offsets. The way on is an IRET into the
 // next routine with the interrupted code's flags as INT leaves them (a far return would do,
@@ -46,11 +48,26 @@ extern "C" __attribute__((naked)) void interrupt_slots() {
         movw %ax, %ds
         movw %ax, %es
         cld
+        pushw intcall_registers+12      # the register block, as the interrupted code has it
+        pushw intcall_registers+10
+        pushw intcall_registers+8
+        pushw intcall_registers+6
+        pushw intcall_registers+4
+        pushw intcall_registers+2
+        pushw intcall_registers
         movw %ss, %ax
         movzwl %ax, %eax
         movzwl %sp, %edx
-        movzwl 42(%esp), %ecx
+        addl $14, %edx                  # the frame
+        movzwl 56(%esp), %ecx
         calll interrupt_dispatch
+        popw intcall_registers
+        popw intcall_registers+2
+        popw intcall_registers+4
+        popw intcall_registers+6
+        popw intcall_registers+8
+        popw intcall_registers+10
+        popw intcall_registers+12
         testl %eax, %eax
         jz 1f
         roll $16, %eax                  # offset, then segment, as IRET takes them
@@ -74,13 +91,11 @@ extern "C" __attribute__((naked)) void interrupt_slots() {
 
 static uint16_t slots_start() { return uint16_t(reinterpret_cast<uintptr_t>(&interrupt_slots)); }
 
-// Called by the entry with the frame's place and the slot's number.
+// Called by the entry with the frame's place and the slot's number. The handler runs on the
+// stack it came in on, whatever its segment: nothing here takes the address of a local.
 extern "C" __attribute__((used, noinline, regparm(3))) FarAddress interrupt_dispatch(uint16_t segment, uint16_t offset,
                                                                                      uint16_t slot) {
-    const dos::IntRegs interrupted = dos::regs; // the calls of the handler leave the block as it was
-    const FarAddress next = slot_handlers[slot](InterruptFrame{segment, offset});
-    dos::regs = interrupted;
-    return next;
+    return slot_handlers[slot](InterruptFrame{segment, offset});
 }
 
 // The slots serve the handlers in the order in which the program names them; four are enough

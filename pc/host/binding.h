@@ -25,8 +25,9 @@ struct RunState {
     // The handlers of the program's that handler_address has named, in order: handler k
     // stands at handler_address_of(k).
     std::vector<InterruptHandler> handlers;
-    // The stack pointer that native code stands for: where the program moved its stack, less
-    // the frames of the handlers that run now.
+    // The stack that native code stands for: where the program moved its stack (segment 0: the
+    // program segment), less the frames of the handlers that run now.
+    uint16_t stack_segment = 0;
     uint16_t stack_pointer = 0xFFFE;
     // What the interrupts that the machine raised want to be told when their handlers return.
     std::vector<std::function<void(const machine::Regs&)>> raised_returns;

@@ -64,17 +64,32 @@ Regs read_frame(const Machine& m, const Frame& f) {
 }
 
 void take(uint8_t number, Regs& r);
+void take_on_dos_stack(uint8_t number, Regs& r);
 
 // The next interrupt that the machine raised, its callback kept by the run (a long jump out of
 // its handler leaves nothing behind on the way).
-bool next_raised(Machine& m, uint8_t& number, Regs& regs, bool& repeat_call) {
+struct Raised {
+    uint8_t number;
+    Regs regs;
+    bool repeat_call, on_dos_stack;
+};
+bool next_raised(Machine& m, Raised& next) {
     std::optional<machine::RaisedInterrupt> raised = m.take_raised();
     if (!raised) return false;
-    number = raised->number;
-    regs = raised->regs;
-    repeat_call = raised->repeat_call;
+    next = {raised->number, raised->regs, raised->repeat_call, raised->on_dos_stack};
     run_state().raised_returns.push_back(std::move(raised->returned));
     return true;
+}
+
+// A handler of an interrupt that DOS raises on its own stack.
+void take_on_dos_stack(uint8_t number, Regs& r) {
+    RunState& s = run_state();
+    const uint16_t segment = s.stack_segment, pointer = s.stack_pointer;
+    s.stack_segment = machine::dos_stack_segment;
+    s.stack_pointer = machine::dos_stack_top;
+    take(number, r);
+    run_state().stack_segment = segment;
+    run_state().stack_pointer = pointer;
 }
 
 // A call that reached the machine's own entry for `number`; a call that DOS leaves undone for
@@ -84,20 +99,20 @@ void answer(uint8_t number, Regs& r) {
     for (bool again = true; again && m.run_end() == machine::RunEnd::running;) {
         again = false;
         m.interrupt(number, r);
-        uint8_t raised;
-        Regs regs;
-        bool repeat_call;
-        while (m.run_end() == machine::RunEnd::running && next_raised(m, raised, regs, repeat_call)) {
-            if (repeat_call) {
-                take(raised, r);
+        Raised raised;
+        while (m.run_end() == machine::RunEnd::running && next_raised(m, raised)) {
+            if (raised.repeat_call) {
+                take(raised.number, r);
                 again = true;
+            } else if (raised.on_dos_stack) {
+                take_on_dos_stack(raised.number, raised.regs);
             } else {
-                take(raised, regs);
+                take(raised.number, raised.regs);
             }
             auto& returns = run_state().raised_returns;
             const auto returned = std::move(returns.back());
             returns.pop_back();
-            if (returned && !repeat_call) returned(regs);
+            if (returned && !raised.repeat_call) returned(raised.regs);
         }
     }
 }
@@ -119,7 +134,7 @@ void take(uint8_t number, Regs& r) {
                              ", where the native engine has no code to run");
             return;
         }
-        const Frame frame{m.program_segment(), uint16_t(s.stack_pointer - Frame::size)};
+        const Frame frame{s.stack_segment ? s.stack_segment : m.program_segment(), uint16_t(s.stack_pointer - Frame::size)};
         write_frame(m, frame, r);
         s.stack_pointer = frame.offset;
         const FarAddress next = s.handlers[k](frame);

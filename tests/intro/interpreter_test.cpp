@@ -183,8 +183,9 @@ TEST(Handlers, CriticalErrorsAreAnsweredWithFail) {
     machine::Regs error;
     error.ax = 0x1A02; // a write error on drive C:
     error.di = 0x0002;
+    // DOS raises 24h on its own stack.
     setup.keys.then([&](machine::Machine& m) {
-        m.raise({0x24, error, false, [&](const machine::Regs& r) { answers.push_back(r.ax); }});
+        m.raise({0x24, error, false, [&](const machine::Regs& r) { answers.push_back(r.ax); }, true});
     }).keys("x");
     const IntroRun run = run_intro(intro_file(compiled({"AA", "Q"})), setup);
     EXPECT_EQ(run.exit_code(), 0x2D);

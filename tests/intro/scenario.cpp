@@ -50,9 +50,27 @@ IntroRun run_on(Engine engine, const Bytes& file, const RunSetup& setup) {
     return run;
 }
 
+// Nothing writes into the program's code or its script: the image behind the state block is as
+// the file holds it, but for the zeros that end the code, the variables of the real-mode binding.
+void expect_code_and_script_intact(const IntroRun& run, const Bytes& file, const char* engine) {
+    const uint16_t segment = run.pc->program_segment();
+    const auto code = tools::intro_program_code();
+    size_t variables = code.size();
+    while (variables > 0 && code[variables - 1] == 0) --variables;
+    const size_t code_start = 0x40 + diskintro::intro_state_end - 0x100;
+    for (size_t at = code_start; at < file.size(); ++at)
+        if ((at < code_start + variables || at >= code_start + code.size()) &&
+            run.pc->read8(segment, uint16_t(at - 0x40 + 0x100)) != file[at]) {
+            ADD_FAILURE() << engine << ": the image was written at " << std::hex << (at - 0x40 + 0x100);
+            return;
+        }
+}
+
 IntroRun run_intro(const Bytes& file, const RunSetup& setup) {
     IntroRun native = run_on(Engine::native, file, setup);
     const IntroRun x86 = run_on(Engine::x86, file, setup);
+    expect_code_and_script_intact(native, file, "native");
+    expect_code_and_script_intact(x86, file, "x86");
     engine_test::RunOutcome native_outcome = engine_test::outcome_of(*native.pc);
     engine_test::RunOutcome x86_outcome = engine_test::outcome_of(*x86.pc);
     if (!setup.same_vectors) native_outcome.vectors = x86_outcome.vectors = {};

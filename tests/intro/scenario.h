@@ -54,8 +54,8 @@ struct IntroRun {
 };
 
 IntroRun run_on(Engine engine, const Bytes& file, const RunSetup& setup);
-// Runs on both engines, adds a test failure when the two runs differ, and gives back the
-// native run.
+// Runs on both engines, adds a test failure when the two runs differ or when either wrote into
+// the program's code or script, and gives back the native run.
 IntroRun run_intro(const Bytes& file, const RunSetup& setup);
 IntroRun run_intro(std::initializer_list<std::string_view> statements, std::string_view keys = "",
                    const machine::MachineOptions& options = {});
