@@ -99,6 +99,8 @@ public:
         hook(UC_HOOK_CODE, reinterpret_cast<void*>(&Engine::on_bios_entry), bios_traps,
              bios_traps + vector_table_size - 1);
         set_up_raised_returns();
+        // With a memory-read hook in place, the emulator (unicorn 2.0.1) mistakes the target of a
+        // real-mode far return (RETF); our real-mode code leaves a handler with IRET only.
         hook(UC_HOOK_MEM_READ, reinterpret_cast<void*>(&Engine::on_tick_read), tick_count,
              tick_count + 3);
         hook(UC_HOOK_BLOCK, reinterpret_cast<void*>(&Engine::on_block), 1, 0);
