@@ -5,8 +5,6 @@
 
 #include "diskintro/intro_state.h"
 #include "machine/program_file.h"
-#include "machine/x86_engine.h"
-#include "pc/host/native_run.h"
 #include "tests/engine/run_outcome.h"
 #include "tests/intro/expression_probe.h"
 #include "tests/intro/scenario.h"
@@ -98,14 +96,8 @@ void prepare(machine::Machine& m) {
 }
 
 engine_test::RunOutcome run(Engine engine) {
-    machine::Machine m;
-    m.load(probe_file(), "");
-    prepare(m);
-    if (engine == Engine::native)
-        pc::host::run_native(m, run_expression_probe);
-    else
-        machine::run_x86(m);
-    return engine_test::outcome_of(m);
+    const reader_test::ReaderRun run = reader_test::run_reader(engine, probe_file(), {"", {}, {}, prepare}, run_expression_probe);
+    return engine_test::outcome_of(*run.pc);
 }
 
 std::string shown(const Case& c) {

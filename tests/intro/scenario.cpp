@@ -1,8 +1,7 @@
 #include "tests/intro/scenario.h"
 
 #include "diskintro/intro.h"
-#include "machine/x86_engine.h"
-#include "pc/host/native_run.h"
+#include "tests/engine/reader_scenario.h"
 #include "tests/engine/run_outcome.h"
 #include "tools/intro_image.h"
 
@@ -40,14 +39,9 @@ uint32_t IntroRun::vector(uint8_t number) const {
 }
 
 IntroRun run_on(Engine engine, const Bytes& file, const RunSetup& setup) {
-    IntroRun run;
-    run.pc = std::make_unique<machine::Machine>(setup.options);
-    run.pc->load(file, "");
-    run.keys = std::make_unique<machine::KeyScript>(setup.keys);
-    run.pc->set_key_source(run.keys.get());
-    if (setup.prepare) setup.prepare(*run.pc);
-    run.end = engine == Engine::native ? pc::host::run_native(*run.pc, diskintro::start_up) : machine::run_x86(*run.pc);
-    return run;
+    reader_test::ReaderRun run =
+        reader_test::run_reader(engine, file, {"", setup.keys, setup.options, setup.prepare}, diskintro::start_up);
+    return {std::move(run.pc), std::move(run.script), run.end};
 }
 
 // Nothing writes into the program's code or its script: the image behind the state block is as

@@ -18,6 +18,7 @@
 #include "machine/key_script.h"
 #include "machine/machine.h"
 #include "services/settings_field.h"
+#include "tests/engine/reader_scenario.h"
 
 namespace intro_test {
 
@@ -35,7 +36,7 @@ struct RunSetup {
     bool same_vectors = true; // false: the run ends with the program's own handlers in place
 };
 
-enum class Engine { native, x86 };
+using reader_test::Engine;
 
 struct IntroRun {
     std::unique_ptr<machine::Machine> pc;
