@@ -111,9 +111,10 @@ uint16_t stack_pointer();
 // ---- The program's own interrupt handlers -------------------------------------------------------
 // A handler is entered through its vector as the CPU enters it: interrupts off, and the
 // registers of the code it interrupted saved in a frame on the stack that it came in on. That
-// stack need not be the program's own (DOS raises 24h on its own stack), so the handler reaches
-// the frame through far memory; one that calls the BIOS or DOS itself must come in on the
-// program's stack (a call of the program's, or DOS's 23h).
+// stack need not be the program's own (DOS raises 24h on its own stack, the BIOS 1Bh on
+// whichever it interrupts), so the handler reaches the frame through far memory, and one that
+// did not come in on the program's stack (a call of the program's, or DOS's 23h) must not hand
+// the address of a local to anything (key_peek takes one): near addresses are the program's.
 struct InterruptFrame {
     // Byte offsets in the frame of the registers, each saved as 16 bits.
     enum Register : uint8_t {
