@@ -90,12 +90,14 @@ inline constexpr uint16_t variable_offset(uint8_t v) {
 // The memory behind the image: the statement buffer from the work area on, a gap, then the
 // stack; the guard's limit is the stack's lowest byte. The interpreter's own stack sits well
 // above the limit. The reserve holds the deepest path of the real-mode code, to the paragraph: a
-// Ctrl-C that DOS sees in break mode B during a wait, whose handler ends the program from inside
-// that DOS call through the program's own DOS hook (238 bytes; the Ctrl-C question open during
-// a wait takes 160).
+// Ctrl-C typed twice during a wait in break mode B, the first read by the wait, which asks its
+// question, the second seen by DOS while it writes the question, whose handler ends the program
+// from inside that DOS call through the program's own DOS hook (258 bytes; the question alone
+// takes 160, a Ctrl-C seen by DOS alone 238). Each further Ctrl-C typed ahead would nest the
+// handler once more, as DOS nests it.
 inline constexpr uint16_t statement_buffer_size = 256;
 inline constexpr uint16_t stack_gap = 0x20;
-inline constexpr uint16_t stack_reserve = 240;
+inline constexpr uint16_t stack_reserve = 272;
 struct MemoryPlan {
     uint32_t stack_limit; // lowest stack byte, 16-aligned
     uint32_t stack_top;   // where the stack starts: the program keeps stack_top / 16 paragraphs
