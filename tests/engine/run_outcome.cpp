@@ -18,7 +18,7 @@ std::string RunOutcome::row(int r) const {
 }
 
 std::ostream& operator<<(std::ostream& out, const RunOutcome& o) {
-    static const char* const ends[] = {"running", "terminated", "keys ran out", "fault"};
+    static const char* const ends[] = {"running", "terminated", "keys ran out", "fault", "stopped"};
     out << ends[int(o.end)] << " exit " << int(o.exit_code) << " fault '" << o.fault
         << "' cursor " << std::hex << o.cursor_pos << "/" << o.cursor_shape << std::dec
         << " bells " << o.bells << " flips " << o.speaker_flips << " printed";
