@@ -16,6 +16,7 @@ struct FileKind {
 };
 
 extern const FileKind book_file;
+extern const FileKind roll_file;
 
 // Of the known kinds other than `expected`, the first that `file` passes the check of; null
 // when there is none.

@@ -5,14 +5,8 @@
 namespace tools {
 namespace {
 
-std::string parse_book_title(std::string_view arg) {
-    if (arg.empty()) throw TextError("the book's title is empty");
-    const std::string title = utf8_to_cp437(arg, false);
-    if (unfinished_code(title, Markup::marked_text) == '#')
-        throw TextError("a '#' ends the title; write ## for a '#' character");
-    if (title.size() > max_book_title_bytes)
-        throw TextError("the title has " + std::to_string(title.size()) + " bytes; its field holds " +
-                        std::to_string(max_book_title_bytes));
+std::string parse_book_title(const Directive& d) {
+    const std::string title = title_value(d, Markup::marked_text, max_book_title_bytes);
     const unsigned cells = count_cells(title, Markup::marked_text);
     if (cells > max_book_title_cells)
         throw TextError("the title takes " + std::to_string(cells) + " cells; at most " +
@@ -84,7 +78,7 @@ private:
         if (!book_.chapters.empty()) throw TextError("@" + d.name + " must stand before the first @chapter");
         given_.note(d, number);
         if (setting) setting->apply(book_.options, d);
-        else book_.title = parse_book_title(d.value);
+        else book_.title = parse_book_title(d);
     }
 
     void check_whole() {

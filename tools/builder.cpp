@@ -76,6 +76,30 @@ void report(const SourceError& e, const std::string& source, std::ostream& err) 
 
 } // namespace
 
+std::string reader_builder_usage(std::string_view name, std::string_view publication,
+                                 std::string_view source_format) {
+    const std::string n(name), p(publication);
+    return "Usage: " + n + " SOURCE -o FILE.EXE\n"
+           "Writes a " + p + " file, a DOS program that shows the " + p + ", from a UTF-8 source.\n"
+           "A refused source is reported with every fault found (up to 20), each with its\n"
+           "line, and leaves no output file; FILE.EXE is written whole or not at all.\n"
+           "\n"
+           "Options:\n"
+           "  -o FILE.EXE   the " + p + " file to write (not the source itself)\n"
+           "  -h, --help    print this text and exit\n"
+           "  --            ends the options (before a SOURCE that begins with '-')\n"
+           "\n" +
+           std::string(source_format) +
+           "In the text: #B bright, #F blinking, #0-#9 an entry of the colour table,\n"
+           "#1 the text colour again, ## a '#'; ~HH (two hexadecimal digits) sets the\n"
+           "colour, foreground digit first; #~ shows a '~'. The text is converted to\n"
+           "code page 437; the letters \xCE\xB1 \xC3\x9F \xCE\x93 \xCF\x80 \xCE\xA3 \xCF\x83 \xC2\xB5 \xCF\x84 \xCE\xA6 are refused, since their bytes\n"
+           "(E0h-E8h) encode blank runs. README.md describes the format in full.\n"
+           "\n"
+           "Exit status: 0 the " + p + " file was written; 1 the source was refused, or a file\n"
+           "could not be read or written; 2 a bad command line.\n";
+}
+
 int run_builder(const Builder& builder, const std::vector<std::string>& args, std::ostream& out,
                 std::ostream& err) {
     const std::string name(builder.name);

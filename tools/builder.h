@@ -33,6 +33,19 @@ struct Builder {
     std::string_view source_name = "SOURCE"; // what the usage calls the input ("SCRIPT")
 };
 
+// The usage of a reader's builder (mkbook, mkroll): its synopsis and options, `source_format`
+// (the lines that describe its source's directives, each ended by a newline), the markup of
+// the text and the exit statuses. `publication` is "book" or "roll".
+std::string reader_builder_usage(std::string_view name, std::string_view publication,
+                                 std::string_view source_format);
+// The usage lines of the settings that every reader's source takes alike.
+inline constexpr std::string_view reader_settings_usage =
+    "  @colours B0 ... B9        the colour table: ten hexadecimal attribute bytes\n"
+    "  @mono_colours B0 ... B9   the table of a monochrome screen\n"
+    "  @screen_shift 0|8         8 moves the whole layout four columns right\n"
+    "  @ask_before_quit yes|no   Esc asks \"Quit (Y/N)?\" first\n"
+    "  @print_enabled yes|no     P opens the print dialog\n";
+
 // A source larger than this is refused unread: no publication's source comes near it.
 constexpr size_t max_source_size = 16 << 20;
 

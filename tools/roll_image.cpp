@@ -76,8 +76,8 @@ std::vector<uint8_t> build_roll_file(const RollDescription& roll, std::span<cons
           uint16_t(screen_cell(24, centred_column(count_cells(status_text, Markup::document_line))) + shift));
     s.put(field::document_start, uint16_t(start));
     s.put(field::screen_shift, shift);
-    s.put(field::text_rows, 22);
-    s.put(field::frame_middle_rows, 22);
+    s.put(field::text_rows, roll_text_rows);
+    s.put(field::frame_middle_rows, 22); // 25 rows
     s.put(field::screen_cells, 2000);
     s.put(field::text_width, 78);
     s.put(field::authoring_word, byte_sum(document));

@@ -88,6 +88,9 @@ unsigned number_value(const Directive& d, unsigned min, unsigned max); // decima
 std::vector<uint8_t> hex_bytes_value(const Directive& d, size_t count);
 // A colour table: ten attribute bytes.
 void colour_table(std::array<uint8_t, 10>& table, const Directive& d);
+// A title: CP437 text with the markup of `markup`, not empty, not ended by a lone '#', at most
+// `max_bytes` bytes (codes included). How many cells it may take is the builder's to say.
+std::string title_value(const Directive& d, Markup markup, size_t max_bytes);
 
 // Notes the directives that may be given once each; throws TextError on the second.
 class GivenOnce {
@@ -128,8 +131,10 @@ struct ReaderOptions {
 // The directives of those settings, for a builder whose Options derive from ReaderOptions:
 //   @colours B0 ... B9       @mono_colours B0 ... B9    @screen_shift 0|8
 //   @ask_before_quit yes|no  @print_enabled yes|no      @hide_line_number yes|no
-//   @page_lines N (1-65535)
-template <class Options> constexpr std::array<SettingDirective<Options>, 7> reader_setting_directives() {
+//   @page_lines N (min_page_lines-65535: a book prints at least one line per page, a roll
+//                  takes 0 as well, a form feed after every line)
+template <class Options, unsigned min_page_lines = 1>
+constexpr std::array<SettingDirective<Options>, 7> reader_setting_directives() {
     using D = const Directive&;
     return {{
         {"colours", [](Options& o, D d) { colour_table(o.colours, d); }},
@@ -142,7 +147,7 @@ template <class Options> constexpr std::array<SettingDirective<Options>, 7> read
         {"ask_before_quit", [](Options& o, D d) { o.ask_before_quit = yes_no_value(d); }},
         {"print_enabled", [](Options& o, D d) { o.print_enabled = yes_no_value(d); }},
         {"hide_line_number", [](Options& o, D d) { o.hide_line_number = yes_no_value(d); }},
-        {"page_lines", [](Options& o, D d) { o.page_lines = uint16_t(number_value(d, 1, 0xFFFF)); }},
+        {"page_lines", [](Options& o, D d) { o.page_lines = uint16_t(number_value(d, min_page_lines, 0xFFFF)); }},
     }};
 }
 

@@ -68,9 +68,7 @@ TEST_F(Player, ExitStatusAndScreen) {
     EXPECT_EQ(run({"--keys", "Esc", book}), 0);
     EXPECT_EQ(run({"--keys", "Down", book}), status::keys_ran_out);
     EXPECT_EQ(run({"--keys", "", "--screen", book, "a", "2"}), status::keys_ran_out); // the tail " a 2"
-    std::vector<std::string> rows;
-    std::istringstream lines(out.str());
-    for (std::string line; std::getline(lines, line);) rows.push_back(line);
+    const std::vector<std::string> rows = rows_of(out.str());
     ASSERT_EQ(rows.size(), 25u);
     EXPECT_EQ(rows[0].rfind("┌─Test Book", 0), 0u);
     EXPECT_NE(rows[0].find("Chapter 2 Line 1 ┐"), std::string::npos);

@@ -164,7 +164,7 @@ TEST(RollImage, CodePrintBlockAndDocumentLieBackToBack) {
 }
 
 TEST(RollImage, RefusesWhatTheReaderCannotShowNamingTheLine) {
-    for (const std::string bad : {std::string("a\0b", 3), std::string(78, 'w'), std::string("end#"), std::string("x\xE0")}) {
+    for (const std::string& bad : {std::string("a\0b", 3), std::string(78, 'w'), std::string("end#"), std::string("x\xE0")}) {
         tools::RollDescription roll = test_roll(5);
         roll.lines[3] = bad;
         try {
