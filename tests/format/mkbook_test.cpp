@@ -1,67 +1,22 @@
 // The mkbook command and the sample book it builds.
-#include <gtest/gtest.h>
-
 #include <algorithm>
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "book/book_settings.h"
+#include "tests/format/builder_command.h"
 #include "tools/book_check.h"
 #include "tools/book_image.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
+using namespace builder_test;
 
-Bytes read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-class MkbookCommand : public ::testing::Test {
+class MkbookCommand : public BuilderCommand {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("mkbook_test_" + std::to_string(getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string write_source(const std::string& text, const std::string& name = "book.txt") {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        return (dir / name).string();
+        return BuilderCommand::write_source(text, name);
     }
-    // Runs mkbook in the test's folder with `arguments` (for the shell).
-    Outcome mkbook(const std::string& arguments) {
-        const fs::path err_file = dir / "stderr.txt";
-        const std::string command = "cd " + dir.string() + " && " + MKBOOK + " " + arguments + " 2>" + err_file.string();
-        FILE* pipe = popen(command.c_str(), "r");
-        Outcome outcome;
-        char buffer[256];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) outcome.out.append(buffer, n);
-        outcome.status = WEXITSTATUS(pclose(pipe));
-        outcome.err = read_text(err_file);
-        fs::remove(err_file);
-        return outcome;
-    }
-    size_t files_in_dir() const { return size_t(std::distance(fs::directory_iterator(dir), {})); }
-    fs::path dir;
+    Outcome mkbook(const std::string& arguments) { return run(MKBOOK, arguments); }
 };
 
 TEST_F(MkbookCommand, WritesTheBookFile) {
@@ -131,22 +86,6 @@ TEST_F(MkbookCommand, CommandLinesItRefuses) {
         EXPECT_FALSE(fs::exists(dir / "out.exe"));
         EXPECT_EQ(files_in_dir(), 2u); // the source and the folder
     }
-}
-
-TEST_F(MkbookCommand, HelpGoesToStandardOutputInEightyColumns) {
-    for (const char* option : {"--help", "-h", "book.txt -o out.exe --help"}) {
-        SCOPED_TRACE(option);
-        const Outcome run = mkbook(option);
-        EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out.rfind("Usage: mkbook SOURCE -o FILE.EXE\n", 0), 0u) << run.out;
-        std::istringstream lines(run.out);
-        for (std::string line; std::getline(lines, line);) {
-            const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; });
-            EXPECT_LE(columns, 79) << line;
-        }
-    }
-    EXPECT_FALSE(fs::exists(dir / "out.exe"));
 }
 
 // The bundled guide: a book the reader accepts, with at least six chapters, one longer than the

@@ -13,7 +13,7 @@ using players::PlayerOptions;
 using players::UsageError;
 
 // Every program that the players build.
-std::vector<const players::Program*> programs() { return {&players::book_program()}; }
+std::vector<const players::Program*> programs() { return {&players::book_program(), &players::roll_program()}; }
 
 struct PlayerRun {
     int status;

@@ -1,0 +1,67 @@
+// A builder program (mkbook, mkroll) run as a person runs it: in a folder of the test's own,
+// with what it wrote to standard output and error and its exit status.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace builder_test {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+class BuilderCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("builder_test_" + std::to_string(getpid()) + "_" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string write_source(const std::string& text, const std::string& name) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    }
+    // Runs `program` in the test's folder with `arguments` (for the shell).
+    Outcome run(const std::string& program, const std::string& arguments) {
+        const fs::path err_file = dir / "stderr.txt";
+        const std::string command = "cd " + dir.string() + " && " + program + " " + arguments + " 2>" + err_file.string();
+        FILE* pipe = popen(command.c_str(), "r");
+        Outcome outcome;
+        char buffer[256];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) outcome.out.append(buffer, n);
+        outcome.status = WEXITSTATUS(pclose(pipe));
+        outcome.err = read_text(err_file);
+        fs::remove(err_file);
+        return outcome;
+    }
+    size_t files_in_dir() const { return size_t(std::distance(fs::directory_iterator(dir), {})); }
+    fs::path dir;
+};
+
+} // namespace builder_test
