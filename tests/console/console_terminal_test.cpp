@@ -19,6 +19,7 @@ namespace {
 
 const std::string demo = CONSOLE_DEMO;
 const std::string book = std::string(BOOK_PLAYER) + " " + SAMPLE_BOOK;
+const std::string roll = std::string(ROLL_PLAYER) + " " + SAMPLE_ROLL;
 const std::string kept = "settings kept";
 
 // A shell script for the pane: it waits for Enter (so that nothing is lost while the pane
@@ -276,6 +277,36 @@ TEST(ConsoleInTerminal, TheBookIsReadAtTheTerminal) {
         EXPECT_EQ(after.find("A Guide"), std::string::npos) << after;
         EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
     }
+}
+
+// The roll player reads the sample roll at the terminal: the counter follows the keys, the print
+// dialog opens and closes, and Esc gives the terminal back.
+TEST(ConsoleInTerminal, TheRollIsReadAtTheTerminal) {
+    TmuxPane pane(script(roll + " 40"));
+    pane.send_keys("Enter");
+    ASSERT_TRUE(pane.wait_for("Line 40 ┐")) << pane.screen();
+    EXPECT_TRUE(pane.wait_for_modes("1 0 1 1 0")) << pane.modes(); // the reader hides the cursor
+    const std::string first = pane.screen();
+    EXPECT_EQ(first.rfind("┌─Read This First─", 0), 0u) << first;
+    EXPECT_NE(first.find("└─────────────────── ↑ ↓ PgUp PgDn Home End Print Esc=quit ────"), std::string::npos) << first;
+    pane.send_keys("Home");
+    EXPECT_TRUE(pane.wait_for("Line 1 ┐")) << pane.screen();
+    EXPECT_NE(pane.screen().find("│  ┌──────────────┬───"), std::string::npos) << pane.screen(); // the table
+    pane.send_keys("NPage Down");
+    EXPECT_TRUE(pane.wait_for("Line 24 ┐")) << pane.screen();
+    pane.send_keys("End");
+    EXPECT_TRUE(pane.wait_for("│→")) << pane.screen(); // the closing line on the window's last row
+    pane.send_keys("p");
+    ASSERT_TRUE(pane.wait_for("PRINTOUT")) << pane.screen();
+    pane.send_keys("Escape");
+    ASSERT_TRUE(pane.wait_for("Have a good read.")) << pane.screen();
+    EXPECT_EQ(pane.screen().find("PRINTOUT"), std::string::npos) << pane.screen();
+    pane.send_keys("Escape");
+    ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
+    const std::string after = pane.screen();
+    EXPECT_NE(after.find("before the run\nended 0\n" + kept), std::string::npos) << after;
+    EXPECT_EQ(after.find("Read This First"), std::string::npos) << after;
+    EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
 }
 
 } // namespace
