@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# A manual check of a program file (a book or a disk introduction) on DOS itself, in the PC
-# emulator of Debian's dosbox package:
+# A manual check of a program file (a book, a roll or a disk introduction) on DOS itself, in
+# the PC emulator of Debian's dosbox package:
 #
 #   scripts/dosbox-check.sh [FILE.EXE [ARGUMENT]]     (default: build/samples/guide.exe)
+#   scripts/dosbox-check.sh build/samples/readme.exe 40  (the sample roll, line 40 on top)
 #
 # The emulator starts the program from its DOS prompt. Use it with its keys as on a PC; when it
 # ends, the prompt tells whether its exit code was 0, and a key closes the emulator. No test
