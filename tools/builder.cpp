@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -137,6 +138,18 @@ int run_builder(const Builder& builder, const std::vector<std::string>& args, st
         return builder_status::refused;
     }
     return builder_status::written;
+}
+
+int builder_main(const Builder& builder, int argc, char** argv) {
+    const int status = run_builder(builder, {argv + 1, argv + argc}, std::cout, std::cerr);
+    std::cout.flush();
+    return status;
+}
+
+std::vector<uint8_t> checked_file(std::vector<uint8_t> file, std::string (*check)(std::span<const uint8_t>)) {
+    if (const std::string fault = check(file); !fault.empty())
+        throw std::runtime_error("the built file fails its own check: " + fault);
+    return file;
 }
 
 } // namespace tools

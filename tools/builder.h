@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,5 +54,12 @@ constexpr size_t max_source_size = 16 << 20;
 // and messages to err, and gives back the exit status.
 int run_builder(const Builder& builder, const std::vector<std::string>& args, std::ostream& out,
                 std::ostream& err);
+
+// The main of a builder program: run_builder with its arguments, standard output and error.
+int builder_main(const Builder& builder, int argc, char** argv);
+
+// A built file that passes the check its player makes before it runs one (`check` gives back
+// an empty string); else std::runtime_error: a builder never writes a file its player refuses.
+std::vector<uint8_t> checked_file(std::vector<uint8_t> file, std::string (*check)(std::span<const uint8_t>));
 
 } // namespace tools

@@ -1,7 +1,4 @@
 // mkbook SOURCE -o FILE.EXE: builds a book file from a UTF-8 source (mkbook --help).
-#include <iostream>
-#include <stdexcept>
-
 #include "tools/book_check.h"
 #include "tools/book_image.h"
 #include "tools/book_source.h"
@@ -23,17 +20,9 @@ const std::string usage = tools::reader_builder_usage(
         "                            below it are its text, at most 77 columns each\n");
 
 std::vector<uint8_t> build(std::string_view source) {
-    const auto file = tools::build_book_file(tools::parse_book_source(source));
-    if (const std::string fault = tools::check_book_file(file); !fault.empty())
-        throw std::runtime_error("the built file fails its own check: " + fault);
-    return file;
+    return tools::checked_file(tools::build_book_file(tools::parse_book_source(source)), tools::check_book_file);
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    const tools::Builder mkbook{"mkbook", usage, build};
-    const int status = tools::run_builder(mkbook, {argv + 1, argv + argc}, std::cout, std::cerr);
-    std::cout.flush();
-    return status;
-}
+int main(int argc, char** argv) { return tools::builder_main({"mkbook", usage, build}, argc, argv); }

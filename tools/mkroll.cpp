@@ -1,7 +1,4 @@
 // mkroll SOURCE -o FILE.EXE: builds a roll file from a UTF-8 source (mkroll --help).
-#include <iostream>
-#include <stdexcept>
-
 #include "tools/builder.h"
 #include "tools/roll_check.h"
 #include "tools/roll_image.h"
@@ -24,17 +21,9 @@ const std::string usage = tools::reader_builder_usage(
         "                            every line\n");
 
 std::vector<uint8_t> build(std::string_view source) {
-    const auto file = tools::build_roll_file(tools::parse_roll_source(source));
-    if (const std::string fault = tools::check_roll_file(file); !fault.empty())
-        throw std::runtime_error("the built file fails its own check: " + fault);
-    return file;
+    return tools::checked_file(tools::build_roll_file(tools::parse_roll_source(source)), tools::check_roll_file);
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    const tools::Builder mkroll{"mkroll", usage, build};
-    const int status = tools::run_builder(mkroll, {argv + 1, argv + argc}, std::cout, std::cerr);
-    std::cout.flush();
-    return status;
-}
+int main(int argc, char** argv) { return tools::builder_main({"mkroll", usage, build}, argc, argv); }

@@ -35,7 +35,19 @@ std::string script(const std::string& command, const std::string& pid_file = "/d
 
 // tmux's view of the terminal modes: alternate screen, cursor shown, keypad modes, mouse.
 const std::string in_console = "1 1 1 1 0";
+const std::string in_reader = "1 0 1 1 0"; // the readers hide the cursor
 const std::string given_back = "0 1 0 0 0";
+
+// Esc ends a reader: the run ends with status 0, and the terminal shows again what it showed
+// before (nothing of `shown`) with its modes given back.
+void expect_esc_gives_the_terminal_back(TmuxPane& pane, const std::string& shown) {
+    pane.send_keys("Escape");
+    ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
+    const std::string after = pane.screen();
+    EXPECT_NE(after.find("before the run\nended 0\n" + kept), std::string::npos) << after;
+    EXPECT_EQ(after.find(shown), std::string::npos) << after;
+    EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+}
 
 std::string pid_file_name() {
     static int made = 0;
@@ -240,12 +252,11 @@ TEST(ConsoleInTerminal, APrintCommandsOutputComesAfterTheBook) {
 
 // The book player reads the sample book at the terminal; Esc and SIGTERM give the terminal back.
 TEST(ConsoleInTerminal, TheBookIsReadAtTheTerminal) {
-    const std::string in_book = "1 0 1 1 0"; // the reader hides the cursor
     {
         TmuxPane pane(script(book));
         pane.send_keys("Enter");
         ASSERT_TRUE(pane.wait_for("A Guide to Book Publications")) << pane.screen();
-        EXPECT_TRUE(pane.wait_for_modes(in_book)) << pane.modes();
+        EXPECT_TRUE(pane.wait_for_modes(in_reader)) << pane.modes();
         const std::string first = pane.screen();
         EXPECT_EQ(first.substr(0, first.find('\n')).find("┌─A Guide"), 0u) << first;
         EXPECT_NE(first.find("Chapter 1 ┐"), std::string::npos) << first;
@@ -257,12 +268,7 @@ TEST(ConsoleInTerminal, TheBookIsReadAtTheTerminal) {
         EXPECT_TRUE(pane.wait_for("Chapter 3 ┐")) << pane.screen();
         pane.send_keys("Right");
         EXPECT_TRUE(pane.wait_for("Chapter 4")) << pane.screen();
-        pane.send_keys("Escape");
-        ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
-        const std::string after = pane.screen();
-        EXPECT_NE(after.find("before the run\nended 0\n" + kept), std::string::npos) << after;
-        EXPECT_EQ(after.find("A Guide"), std::string::npos) << after;
-        EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+        expect_esc_gives_the_terminal_back(pane, "A Guide");
     }
     {
         const std::string pid_file = pid_file_name();
@@ -285,7 +291,7 @@ TEST(ConsoleInTerminal, TheRollIsReadAtTheTerminal) {
     TmuxPane pane(script(roll + " 40"));
     pane.send_keys("Enter");
     ASSERT_TRUE(pane.wait_for("Line 40 ┐")) << pane.screen();
-    EXPECT_TRUE(pane.wait_for_modes("1 0 1 1 0")) << pane.modes(); // the reader hides the cursor
+    EXPECT_TRUE(pane.wait_for_modes(in_reader)) << pane.modes();
     const std::string first = pane.screen();
     EXPECT_EQ(first.rfind("┌─Read This First─", 0), 0u) << first;
     EXPECT_NE(first.find("└─────────────────── ↑ ↓ PgUp PgDn Home End Print Esc=quit ────"), std::string::npos) << first;
@@ -301,12 +307,7 @@ TEST(ConsoleInTerminal, TheRollIsReadAtTheTerminal) {
     pane.send_keys("Escape");
     ASSERT_TRUE(pane.wait_for("Have a good read.")) << pane.screen();
     EXPECT_EQ(pane.screen().find("PRINTOUT"), std::string::npos) << pane.screen();
-    pane.send_keys("Escape");
-    ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
-    const std::string after = pane.screen();
-    EXPECT_NE(after.find("before the run\nended 0\n" + kept), std::string::npos) << after;
-    EXPECT_EQ(after.find("Read This First"), std::string::npos) << after;
-    EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+    expect_esc_gives_the_terminal_back(pane, "Read This First");
 }
 
 } // namespace

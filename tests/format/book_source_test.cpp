@@ -1,8 +1,5 @@
 // Reading a book source: directives, settings, chapters, and the sources mkbook refuses.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
+#include "tests/format/source_fault.h"
 #include "tools/book_source.h"
 
 namespace {
@@ -105,17 +102,7 @@ TEST(BookSource, Refusals) {
         {ok_head + "ok\nbroken #\n", 4, "'#' ends the line"},
         {ok_head + std::string(78, 'w') + "\n", 3, "78 cells"},
     };
-    for (const auto& c : cases) {
-        try {
-            parse_book_source(c.source);
-            ADD_FAILURE() << "accepted: " << c.source;
-        } catch (const tools::SourceError& e) {
-            const bool found = std::any_of(e.faults.begin(), e.faults.end(), [&](const tools::SourceFault& f) {
-                return f.line == c.line && f.reason.find(c.reason) != std::string::npos;
-            });
-            EXPECT_TRUE(found) << c.source << "\nfirst fault: line " << e.line << ": " << e.what();
-        }
-    }
+    for (const auto& c : cases) source_test::expect_fault(parse_book_source, c.source, c.line, c.reason);
 }
 
 // Every fault of a source is reported at once, with its line, in the order of the lines; the

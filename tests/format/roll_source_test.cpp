@@ -1,8 +1,5 @@
 // Reading a roll source: settings, the document behind them, and the sources mkroll refuses.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
+#include "tests/format/source_fault.h"
 #include "tools/roll_source.h"
 
 namespace {
@@ -80,17 +77,7 @@ TEST(RollSource, Refusals) {
         {"@title T\n" + std::string(78, 'w') + "\n", 2, "78 cells"},
         {"@title T\nsmile \xE2\x98\xBA\n", 2, "no form"},
     };
-    for (const auto& c : cases) {
-        try {
-            parse_roll_source(c.source);
-            ADD_FAILURE() << "accepted: " << c.source;
-        } catch (const tools::SourceError& e) {
-            const bool found = std::any_of(e.faults.begin(), e.faults.end(), [&](const tools::SourceFault& f) {
-                return f.line == c.line && f.reason.find(c.reason) != std::string::npos;
-            });
-            EXPECT_TRUE(found) << c.source << "\nfirst fault: line " << e.line << ": " << e.what();
-        }
-    }
+    for (const auto& c : cases) source_test::expect_fault(parse_roll_source, c.source, c.line, c.reason);
 }
 
 // Every fault at once, in the order of the lines, the faults of the whole source last; a
