@@ -1,5 +1,7 @@
 #include "console/cell_style.h"
 
+#include <algorithm>
+
 #include "machine/cp437.h"
 
 namespace console {
@@ -47,7 +49,7 @@ CellStyle cell_style(uint8_t attribute, bool mono) {
     return s;
 }
 
-std::string page_as_ansi(const std::array<uint8_t, 4000>& page, bool mono) {
+std::string page_as_ansi(const std::array<uint8_t, 4000>& page, bool mono, int rows_at_least) {
     auto blank_at = [&](int cell) {
         const CellStyle s = cell_style(page[2 * cell + 1], mono);
         return shows_blank(page[2 * cell]) && s.bg == 0 && !s.underline;
@@ -58,7 +60,7 @@ std::string page_as_ansi(const std::array<uint8_t, 4000>& page, bool mono) {
         while (end > 0 && blank_at(row * 80 + end - 1)) --end;
         return end;
     };
-    while (rows > 0 && row_end(rows - 1) == 0) --rows;
+    while (rows > std::clamp(rows_at_least, 0, 25) && row_end(rows - 1) == 0) --rows;
 
     std::string out;
     for (int row = 0; row < rows; ++row) {

@@ -22,7 +22,9 @@ CellStyle cell_style(uint8_t attribute, bool mono);
 
 // The text page as lines of UTF-8 with ANSI colour sequences, for the ordinary screen of a
 // terminal: what the program left on its screen stays visible after it ends. Blank cells on
-// black at the end of a row and blank rows at the end of the page are left out.
-std::string page_as_ansi(const std::array<uint8_t, 4000>& page, bool mono);
+// black at the end of a row and blank rows at the end of the page are left out, but for the
+// first `rows_at_least` rows: given the cursor's row, what follows the page starts on that row,
+// as on DOS after the program.
+std::string page_as_ansi(const std::array<uint8_t, 4000>& page, bool mono, int rows_at_least = 0);
 
 } // namespace console

@@ -62,8 +62,9 @@ void Console::close() {
     closed_ = true;
     machine_.set_key_source(nullptr);
     machine_.on_bell = nullptr;
+    const int cursor_row = machine_.cursor_pos(machine_.active_page()) >> 8;
     terminal_.leave(options_.keep_last_screen
-                        ? page_as_ansi(machine_.text_page(), machine_.video_mode() == 7)
+                        ? page_as_ansi(machine_.text_page(), machine_.video_mode() == 7, cursor_row)
                         : std::string());
 }
 

@@ -2,15 +2,22 @@
 
 #include "tools/book_check.h"
 #include "tools/roll_check.h"
+#include "tools/intro_check.h"
 
 namespace players {
 
 const FileKind book_file{"book file", "book", tools::check_book_file};
 const FileKind roll_file{"roll file", "roll", tools::check_roll_file};
+const FileKind intro_file{"introduction file", "diskintro", tools::check_intro_file};
 
 namespace {
-const FileKind* const known_kinds[] = {&book_file, &roll_file};
+const FileKind* const known_kinds[] = {&book_file, &roll_file, &intro_file};
 } // namespace
+
+std::string a_kind(const FileKind& kind) {
+    const bool vowel = !kind.name.empty() && std::string_view("aeiou").find(kind.name[0]) != std::string_view::npos;
+    return (vowel ? "an " : "a ") + std::string(kind.name);
+}
 
 const FileKind* other_kind_of(std::span<const uint8_t> file, const FileKind& expected) {
     for (const FileKind* kind : known_kinds)

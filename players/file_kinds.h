@@ -17,6 +17,10 @@ struct FileKind {
 
 extern const FileKind book_file;
 extern const FileKind roll_file;
+extern const FileKind intro_file;
+
+// The kind's name with its article: "a book file", "an introduction file".
+std::string a_kind(const FileKind& kind);
 
 // Of the known kinds other than `expected`, the first that `file` passes the check of; null
 // when there is none.

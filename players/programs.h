@@ -6,5 +6,6 @@ namespace players {
 
 const Program& book_program(); // book [OPTIONS] [FILE] [ARGUMENT...]
 const Program& roll_program(); // roll [OPTIONS] [FILE] [ARGUMENT...]
+const Program& diskintro_program(); // diskintro [OPTIONS] [FILE]
 
 } // namespace players

@@ -60,10 +60,10 @@ std::vector<uint8_t> read_program_file(const Program& program, const std::string
     const std::string fault = program.kind->check(file);
     if (fault.empty()) return file;
     if (const FileKind* other = other_kind_of(file, *program.kind))
-        err << name << ": " << path << " is a " << other->name << ", not a " << program.kind->name
+        err << name << ": " << path << " is " << a_kind(*other) << ", not " << a_kind(*program.kind)
             << "; run it with " << other->program << "\n";
     else
-        err << name << ": " << path << " is not a " << program.kind->name << " that " << name
+        err << name << ": " << path << " is not " << a_kind(*program.kind) << " that " << name
             << " can run: " << fault << "\n";
     status = status::wrong_file;
     return {};
@@ -103,7 +103,7 @@ int run_player(const Program& program, const std::vector<std::string>& args, std
     try {
         pc.load(file, options.command_tail);
     } catch (const machine::LoadError& e) {
-        err << name << ": " << path << " is not a " << program.kind->name << " that " << name
+        err << name << ": " << path << " is not " << a_kind(*program.kind) << " that " << name
             << " can run: " << e.what() << "\n";
         return status::wrong_file;
     }

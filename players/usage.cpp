@@ -47,7 +47,7 @@ std::string wrap(std::string_view text, size_t first, size_t indent) {
 // item's line when the item leaves room, else on the next.
 struct Item {
     std::string name;
-    std::string_view description;
+    std::string description;
 };
 std::string table(const std::vector<Item>& items, size_t at) {
     std::string out;
@@ -89,7 +89,7 @@ std::string usage_text(const Program& program) {
                            "run without a person: press these keys, then end the run; the clock is "
                            "virtual. KEY: Up Down Left Right PgUp PgDn Home End Insert Delete Enter Esc "
                            "Space Tab Backspace F1-F10 KP+ KP- Ctrl-Break, Ctrl-X or Alt-X for a letter X, "
-                           "or one printable character"});
+                           "or one printable character" + std::string(program.more_keys)});
     if (taken & common::screen)
         options.push_back({"--screen", "when the run ends, print the 25 rows of the screen (UTF-8)"});
     if (taken & common::dump)
@@ -101,7 +101,7 @@ std::string usage_text(const Program& program) {
                            "the file carries; x86: the file's own DOS code runs on an emulated processor"});
     for (const ExtraOption& e : program.extra_options)
         options.push_back({std::string(e.name) + (e.value_name.empty() ? "" : " " + std::string(e.value_name)),
-                           e.help});
+                           std::string(e.help)});
     options.push_back({"-h, --help", "print this text and exit"});
     out += "\nOptions:\n" + table(options, 24);
 
@@ -117,7 +117,7 @@ std::string usage_text(const Program& program) {
                                                    : ""),
                        0, 0);
 
-    const std::string wrong_file = "FILE is not a " + std::string(program.kind->name) + " that " + name + " can run";
+    const std::string wrong_file = "FILE is not " + a_kind(*program.kind) + " that " + name + " can run";
     std::vector<Item> statuses;
     statuses.push_back({"64", "a bad command line"});
     statuses.push_back({"65", wrong_file});

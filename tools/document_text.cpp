@@ -119,6 +119,26 @@ std::string utf8_to_cp437(std::string_view utf8, bool allow_tab) {
     return out;
 }
 
+std::string utf8_to_screen_bytes(std::string_view utf8) {
+    std::string out;
+    size_t at = 0;
+    while (at < utf8.size()) {
+        const char32_t ch = next_code_point(utf8, at);
+        std::optional<uint8_t> byte = machine::cp437_from_unicode(ch);
+        for (int b = 0x01; !byte && b <= 0x7F; b = b == 0x1F ? 0x7F : b + 1)
+            if (machine::cp437_glyph(uint8_t(b)) == ch) byte = uint8_t(b);
+        if (!byte) {
+            if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0))
+                throw TextError("the control character " + code_point_name(ch) + " is no character of the PC's screen");
+            std::string shown;
+            machine::append_utf8(shown, ch);
+            throw TextError("the character " + shown + " (" + code_point_name(ch) + ") has no form in code page 437");
+        }
+        out += char(*byte);
+    }
+    return out;
+}
+
 std::string encode_document_line(std::string_view utf8) {
     std::string text = utf8_to_cp437(utf8, true);
     while (!text.empty() && text.back() == ' ') text.pop_back();

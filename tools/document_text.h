@@ -41,6 +41,12 @@ std::string document_line_fault(std::string_view line);
 // refused.
 std::string utf8_to_cp437(std::string_view utf8, bool allow_tab);
 
+// UTF-8 text as the bytes whose characters the PC's screen shows: every byte 01h-FFh written as
+// its character in code page 437, the bytes 01h-1Fh and 7Fh as their graphic forms (U+263A for
+// 01h, U+2302 for 7Fh). A character that is no byte's form (control characters among them) is
+// refused.
+std::string utf8_to_screen_bytes(std::string_view utf8);
+
 // One source line as a document line (without its NUL): CP437, trailing blanks dropped, blank
 // runs written as 1-2 plain blanks, 0xE0 + n for 3-7, and 0xE0 then 0x30 + n for 8 or more;
 // the byte after a '#' is left as written. Refuses a '#' as the last byte and a line wider

@@ -1,6 +1,7 @@
 #include "tools/intro_check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 #include "diskintro/intro_state.h"
@@ -16,6 +17,14 @@ constexpr size_t longest_statement = 255;
 constexpr std::string_view statement_letters = "=N5@A>WQ0:CO\\_n";
 
 std::string statement_name(size_t k) { return "statement " + std::to_string(k + 1); }
+
+// A byte as a message names it: "'Z' (5Ah)" when it is a printable ASCII character.
+std::string byte_name(uint8_t b) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02Xh", unsigned(b));
+    if (b >= 0x21 && b <= 0x7E) return "'" + std::string(1, char(b)) + "' (" + hex + ")";
+    return std::string("the byte ") + hex;
+}
 
 // The image as the program segment holds it: every address is a load offset.
 class Image {
@@ -64,28 +73,41 @@ std::string check_screen(const Image& image) {
 
 } // namespace
 
-std::optional<ScriptFault> check_intro_script(std::span<const uint8_t> script) {
+std::vector<ScriptFault> intro_script_faults(std::span<const uint8_t> script) {
+    std::vector<ScriptFault> faults;
     size_t k = 0;
     bool ends = false;
     for (size_t at = 0; at < script.size(); ++k) {
         const auto nul = std::find(script.begin() + long(at), script.end(), 0);
-        if (nul == script.end()) return ScriptFault{k, "has no closing NUL"};
+        if (nul == script.end()) {
+            faults.push_back({k, "has no closing NUL"});
+            return faults;
+        }
         const std::span<const uint8_t> statement(script.begin() + long(at), nul);
         at += statement.size() + 1;
-        if (statement.empty()) return ScriptFault{k, "is empty: a NUL stands where its letter is due"};
+        if (statement.empty()) {
+            faults.push_back({k, "is empty: a NUL stands where its letter is due"});
+            continue;
+        }
         if (statement.size() > longest_statement)
-            return ScriptFault{k, "has " + std::to_string(statement.size()) + " bytes; at most " +
-                                      std::to_string(longest_statement) + " fit the statement buffer"};
+            faults.push_back({k, "has " + std::to_string(statement.size()) + " bytes; at most " +
+                                     std::to_string(longest_statement) + " fit the statement buffer"});
         if (std::find(statement.begin(), statement.end(), '%') != statement.end())
-            return ScriptFault{k, "holds the byte '%' (25h); a percent sign is written as '~'"};
+            faults.push_back({k, "holds the byte '%' (25h); a percent sign is written as '~'"});
         if (statement_letters.find(char(statement[0])) == std::string_view::npos)
-            return ScriptFault{k, "begins with the byte " + std::to_string(statement[0]) +
-                                      ", which is not a statement letter of the program"};
+            faults.push_back({k, "begins with " + byte_name(statement[0]) +
+                                     ", which is not a statement letter of the program"});
         ends = ends || statement[0] == 'Q';
     }
     if (!ends)
-        return ScriptFault{ScriptFault::whole_script, "no statement ends the run (Q, or a statement that begins with QU)"};
-    return std::nullopt;
+        faults.push_back({ScriptFault::whole_script, "no statement ends the run (Q, or a statement that begins with QU)"});
+    return faults;
+}
+
+std::optional<ScriptFault> check_intro_script(std::span<const uint8_t> script) {
+    std::vector<ScriptFault> faults = intro_script_faults(script);
+    if (faults.empty()) return std::nullopt;
+    return std::move(faults.front());
 }
 
 std::string check_intro_file(std::span<const uint8_t> file) {

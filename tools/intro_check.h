@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tools {
 
@@ -20,7 +21,11 @@ struct ScriptFault {
 // A script the program can run: NUL-terminated statements of at most 255 bytes, none empty, none
 // holding the byte '%' (25h), each beginning with a statement letter of the program (= N 5 @ A
 // > W Q, or one of 0 : C O \ _ n that do nothing), and a statement that ends the run (Q, or one
-// that begins with QU). Statements after that are checked as well.
+// that begins with QU). Statements after that are checked as well. Every fault, in the order of
+// the statements (a statement may have several), the whole script's last; reading stops at a
+// statement without its NUL.
+std::vector<ScriptFault> intro_script_faults(std::span<const uint8_t> script);
+// The first of them.
 std::optional<ScriptFault> check_intro_script(std::span<const uint8_t> script);
 
 // An empty string when the file is an introduction file the program can run, else what is wrong

@@ -29,7 +29,22 @@ private:
     std::vector<uint8_t>& image_;
 };
 
+// The highest stack top in the program's segment (the file check holds a file to the same).
+constexpr uint32_t highest_stack_top = 0xFFF0;
+
+// The image's bytes in front of the script.
+size_t bytes_before_script(std::span<const uint8_t> program_code) {
+    return diskintro::intro_state_end - base + program_code.size() + intro_script_marker.size();
+}
+
 } // namespace
+
+size_t intro_script_room(std::span<const uint8_t> program_code) {
+    uint32_t work_area = highest_stack_top & ~uint32_t(15);
+    while (work_area > 0 && diskintro::memory_plan(work_area).stack_top > highest_stack_top) work_area -= 16;
+    const size_t before = base + bytes_before_script(program_code);
+    return work_area > before ? work_area - before : 0;
+}
 
 std::vector<uint8_t> build_intro_image(std::span<const uint8_t> script, std::string_view banner,
                                        std::span<const uint8_t> program_code) {
@@ -47,12 +62,11 @@ std::vector<uint8_t> build_intro_image(std::span<const uint8_t> script, std::str
     image.insert(image.end(), intro_script_marker.begin(), intro_script_marker.end());
     const uint32_t script_start = base + uint32_t(image.size());
     image.insert(image.end(), script.begin(), script.end());
+    if (script.size() > intro_script_room(program_code))
+        throw std::length_error("the script of " + std::to_string(script.size()) + " bytes does not fit: at most " +
+                                std::to_string(intro_script_room(program_code)) +
+                                " leave the statement buffer and the stack their room in the segment");
     const uint32_t work_area = (base + uint32_t(image.size()) + 15) & ~uint32_t(15);
-    const diskintro::MemoryPlan plan = diskintro::memory_plan(work_area);
-    if (plan.stack_top > 0xFFF0)
-        throw std::length_error("the script of " + std::to_string(script.size()) +
-                                " bytes does not fit: the image, the statement buffer and the stack would need " +
-                                std::to_string(plan.stack_top) + " bytes of the program's 65,520");
 
     StateWriter s(image);
     std::string line(banner);
@@ -84,8 +98,9 @@ std::vector<uint8_t> build_intro_file(std::span<const uint8_t> script, std::stri
     const std::vector<uint8_t> image = build_intro_image(script, banner, program_code);
     const uint32_t size = uint32_t(image.size());
     const auto header = machine::encode_header(machine::make_program_header(size, machine::segment_minimum(size)));
-    std::vector<uint8_t> file(header.begin(), header.end());
-    file.insert(file.end(), image.begin(), image.end());
+    std::vector<uint8_t> file(header.size() + image.size());
+    std::copy(header.begin(), header.end(), file.begin());
+    std::copy(image.begin(), image.end(), file.begin() + long(header.size()));
     return file;
 }
 

@@ -73,6 +73,9 @@ TEST(PageAsAnsi, RowsEndAtTheirLastVisibleCellAndTheTextEndsAtTheLastUsedRow) {
               "\x1b[0;37;40mHi\x1b[0m\n"
               "\n"
               "\x1b[0;37;40m   \x1b[0;93;44m\u263A\u2500\x1b[0m\n");
+    // With the cursor on row 5, what follows starts there: rows 3 and 4 stand blank before it.
+    EXPECT_EQ(console::page_as_ansi(page, false, 5), console::page_as_ansi(page, false) + "\n\n");
+    EXPECT_EQ(console::page_as_ansi(page, false, 1), console::page_as_ansi(page, false));
 }
 
 TEST(PageAsAnsi, ColouredBlanksAreKeptAndStylesChangeOnlyWhereTheyDiffer) {

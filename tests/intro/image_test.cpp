@@ -1,7 +1,7 @@
 // The introduction file: what the image writer puts where, and what the file check refuses.
 #include "diskintro/intro_state.h"
 #include "machine/program_file.h"
-#include "tests/intro/sample_script.h"
+#include "tests/intro/sample_file.h"
 #include "tools/book_image.h"
 #include "tools/book_source.h"
 #include "tools/intro_check.h"
@@ -22,7 +22,7 @@ void patch(Bytes& file, const SettingsField& f, uint16_t value) {
 
 TEST(IntroImage, HoldsTheHeaderJumpBannerStateProgramMarkerAndScript) {
     const Bytes script = sample_script();
-    const Bytes file = tools::build_intro_file(script, "Bluefield Disks (555) 014-2270");
+    const Bytes file = tools::build_intro_file(script, "Moorquill Disks Tel 555-0142");
     const uint32_t image = uint32_t(file.size() - 64);
     EXPECT_EQ(machine::check_program_file(file), "");
     EXPECT_EQ(word_at(file, 0x02), file.size() % 512);
@@ -31,7 +31,7 @@ TEST(IntroImage, HoldsTheHeaderJumpBannerStateProgramMarkerAndScript) {
     EXPECT_EQ(word_at(file, 0x0C), 0xFFFF);
     EXPECT_EQ(file[0x40], 0xE9);
     EXPECT_EQ(word_at(file, 0x41), diskintro::intro_state_size); // to the start-up code
-    EXPECT_EQ(std::string(file.begin() + 0x43, file.begin() + 0x43 + 31), "Bluefield Disks (555) 014-2270\x1A");
+    EXPECT_EQ(std::string(file.begin() + 0x43, file.begin() + 0x43 + 29), "Moorquill Disks Tel 555-0142\x1A");
     const uint32_t start = word_at(file, file_offset(field::script_start.offset));
     EXPECT_EQ(std::string(file.begin() + long(file_offset(start)) - 6, file.begin() + long(file_offset(start))), "SCRIPT");
     EXPECT_TRUE(std::equal(script.begin(), script.end(), file.begin() + long(file_offset(start))));

@@ -2,7 +2,7 @@
 // compare with the native engine: the stack it needs fits the reserve behind its buffers.
 #include "diskintro/intro_state.h"
 #include "machine/x86_engine.h"
-#include "tests/intro/sample_script.h"
+#include "tests/intro/sample_file.h"
 
 namespace intro_test {
 namespace {

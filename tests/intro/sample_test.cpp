@@ -1,6 +1,9 @@
-// The introduction script of a distribution disk, from start to end, on both engines.
+// The sample introduction as the build writes it, from start to end, on both engines.
 #include "diskintro/intro_state.h"
-#include "tests/intro/sample_script.h"
+#include "tests/intro/sample_file.h"
+#include "tools/intro_check.h"
+
+#include <algorithm>
 
 namespace intro_test {
 namespace {
@@ -8,19 +11,21 @@ namespace {
 namespace field = diskintro::field;
 using machine::RunEnd;
 
-const std::string closing = "From Bluefield Disks, 417 Quarry Lane, Harlow Falls, VT 05991";
+const std::string closing = "From Moorquill Disks, 8 Kiln Yard, Fenby Cross, Westmarch 407";
 
 // A run that ends while the script waits (its keys ran out) ends with the program's handlers in
 // place: their addresses differ between the engines.
 IntroRun run_sample(std::string_view keys, machine::MachineOptions options = {},
                     std::function<void(machine::Machine&)> prepare = {}, bool ends = true) {
     options.mouse_present = true;
-    return run_intro(intro_file(sample_script()), RunSetup{machine::KeyScript(keys), options, prepare, ends});
+    return run_intro(sample_file(), RunSetup{machine::KeyScript(keys), options, prepare, ends});
 }
 
 TEST(SampleScript, IsTheCompiledScriptOfTheDisk) {
-    EXPECT_EQ(sample_statements().size(), 41u);
-    EXPECT_EQ(sample_script().size(), 2572u);
+    const Bytes script = sample_script();
+    EXPECT_EQ(script.size(), 2572u);
+    EXPECT_EQ(std::count(script.begin(), script.end(), 0), 41);
+    EXPECT_EQ(tools::check_intro_file(sample_file()), "");
 }
 
 // The ways through the two screens, and the exit code that each leaves: the scan code of what
@@ -75,6 +80,7 @@ TEST(SampleScript, ShowsTheNoticeAndTheCatalogueInTheirFrames) {
     EXPECT_EQ(run.end, RunEnd::keys_ran_out);
     EXPECT_EQ(run.row(5), std::string(78, '\xB2') + "  ");
     EXPECT_EQ(run.row(7).substr(0, 20), "\xB2 #101  GUIDE     Ho");
+    EXPECT_EQ(run.row(10).substr(0, 20), "\xB2 #102  README    Re");
     EXPECT_EQ(run.row(20), std::string(78, '\xB2') + "  ");
     EXPECT_EQ(run.attr(7, 0), 0x17);
     EXPECT_EQ(run.attr(7, 78), 0x07);
