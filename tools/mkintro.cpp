@@ -1,8 +1,5 @@
 // mkintro SCRIPT -o FILE.EXE: builds an introduction file from its script's source (mkintro
 // --help).
-#include <iostream>
-#include <stdexcept>
-
 #include "tools/builder.h"
 #include "tools/intro_check.h"
 #include "tools/intro_image.h"
@@ -37,17 +34,9 @@ constexpr const char* usage =
     "or a file could not be read or written; 2 a bad command line.\n";
 
 std::vector<uint8_t> build(std::string_view source) {
-    const auto file = tools::build_intro_file(tools::parse_intro_script(source));
-    if (const std::string fault = tools::check_intro_file(file); !fault.empty())
-        throw std::runtime_error("the built file fails its own check: " + fault);
-    return file;
+    return tools::checked_file(tools::build_intro_file(tools::parse_intro_script(source)), tools::check_intro_file);
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
-    const tools::Builder mkintro{"mkintro", usage, build, "SCRIPT"};
-    const int status = tools::run_builder(mkintro, {argv + 1, argv + argc}, std::cout, std::cerr);
-    std::cout.flush();
-    return status;
-}
+int main(int argc, char** argv) { return tools::builder_main({"mkintro", usage, build, "SCRIPT"}, argc, argv); }

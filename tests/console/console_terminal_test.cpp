@@ -20,6 +20,7 @@ namespace {
 const std::string demo = CONSOLE_DEMO;
 const std::string book = std::string(BOOK_PLAYER) + " " + SAMPLE_BOOK;
 const std::string roll = std::string(ROLL_PLAYER) + " " + SAMPLE_ROLL;
+const std::string intro = INTRO_PLAYER; // the bundled sample introduction
 const std::string kept = "settings kept";
 
 // A shell script for the pane: it waits for Enter (so that nothing is lost while the pane
@@ -308,6 +309,30 @@ TEST(ConsoleInTerminal, TheRollIsReadAtTheTerminal) {
     ASSERT_TRUE(pane.wait_for("Have a good read.")) << pane.screen();
     EXPECT_EQ(pane.screen().find("PRINTOUT"), std::string::npos) << pane.screen();
     expect_esc_gives_the_terminal_back(pane, "Read This First");
+}
+
+// The introduction player at the terminal with the mouse: Ctrl-C asks its question on the notice
+// and N goes on to the catalogue, a click closes it, and the closing screen stays after the run,
+// the shell going on from the cursor's row as DOS does; the exit status is the click's Enter.
+TEST(ConsoleInTerminal, TheIntroductionLeavesItsLastScreen) {
+    TmuxPane pane(script(intro + " --mouse"));
+    pane.send_keys("Enter");
+    ASSERT_TRUE(pane.wait_for("Compiled and Distributed by Moorquill Disks")) << pane.screen();
+    EXPECT_TRUE(pane.wait_for_modes("1 0 1 1 1")) << pane.modes(); // the cursor hidden, the mouse on
+    pane.send_keys("C-c");
+    ASSERT_TRUE(pane.wait_for("Terminate job (Y/N)?")) << pane.screen();
+    pane.send_keys("x");
+    ASSERT_TRUE(pane.wait_for("Terminate job (Y/N)?\nTerminate job (Y/N)?")) << pane.screen();
+    pane.send_keys("n");
+    ASSERT_TRUE(pane.wait_for("#102  README")) << pane.screen();
+    pane.send_literal(mouse_report(0, 40, 12)); // the left button pressed on the catalogue
+    ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
+    const std::string after = pane.screen();
+    EXPECT_NE(after.find("before the run\n\n        From Moorquill Disks, 8 Kiln Yard, Fenby Cross, Westmarch 407\n"
+                         "\nended 28\n" + kept),
+              std::string::npos)
+        << after;
+    EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
 }
 
 } // namespace

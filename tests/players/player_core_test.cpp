@@ -13,7 +13,9 @@ using players::PlayerOptions;
 using players::UsageError;
 
 // Every program that the players build.
-std::vector<const players::Program*> programs() { return {&players::book_program(), &players::roll_program()}; }
+std::vector<const players::Program*> programs() {
+    return {&players::book_program(), &players::roll_program(), &players::diskintro_program()};
+}
 
 struct PlayerRun {
     int status;
