@@ -56,10 +56,10 @@ const Program& diskintro_program() {
                  "or driven by the keys of --keys. Without FILE the bundled sample introduction "
                  "runs. The program ignores its command line: no ARGUMENT follows FILE.",
         .exit_code = "the program's exit code, as a DOS batch file gets it: the scan code of the key "
-                     "that ended the script's last wait (or its character, for a wait that asks for "
-                     "one), 28 for a click and 77, 75, 72, 80 for the pointer pushed right, left, "
-                     "up, down; 0 after a time-out or before any wait has ended. A code can equal a "
-                     "status below: the player's own come with a message on standard error (README.md)",
+                     "that ended the script's last wait (28 for a click; 77, 75, 72, 80 for the pointer "
+                     "pushed right, left, up, down; a wait of kind B gives the character instead), 0 "
+                     "after a time-out or before any wait has ended. A code can equal a status below: "
+                     "the player's own come with a message on standard error, but for 124 (README.md)",
         .options = common::all & ~common::ports,
         .extra_options = intro_options,
         .more_keys = ", and Click (the left mouse button pressed, released at the next wait), "
