@@ -102,6 +102,8 @@ struct MemoryPlan {
     uint32_t stack_limit; // lowest stack byte, 16-aligned
     uint32_t stack_top;   // where the stack starts: the program keeps stack_top / 16 paragraphs
 };
+// The highest stack top that a build places in the program's segment.
+inline constexpr uint32_t highest_stack_top = 0xFFF0;
 inline constexpr MemoryPlan memory_plan(uint32_t work_area) {
     const uint32_t limit = ((work_area + statement_buffer_size) & ~uint32_t(15)) + stack_gap;
     return {limit, limit + stack_reserve};

@@ -130,7 +130,7 @@ std::string check_intro_file(std::span<const uint8_t> file) {
     const uint32_t work_area = image.get(field::work_area);
     if (work_area < image.end())
         return "the statement buffer (work_area " + std::to_string(work_area) + ") lies over the image";
-    if (diskintro::memory_plan(work_area).stack_top > 0xFFF0)
+    if (diskintro::memory_plan(work_area).stack_top > diskintro::highest_stack_top)
         return "the statement buffer and the stack behind the work area at " + std::to_string(work_area) +
                " do not fit the segment";
     if (const auto fault = check_intro_script(image.bytes(script, image.end()))) {

@@ -29,9 +29,6 @@ private:
     std::vector<uint8_t>& image_;
 };
 
-// The highest stack top in the program's segment (the file check holds a file to the same).
-constexpr uint32_t highest_stack_top = 0xFFF0;
-
 // The image's bytes in front of the script.
 size_t bytes_before_script(std::span<const uint8_t> program_code) {
     return diskintro::intro_state_end - base + program_code.size() + intro_script_marker.size();
@@ -40,8 +37,8 @@ size_t bytes_before_script(std::span<const uint8_t> program_code) {
 } // namespace
 
 size_t intro_script_room(std::span<const uint8_t> program_code) {
-    uint32_t work_area = highest_stack_top & ~uint32_t(15);
-    while (work_area > 0 && diskintro::memory_plan(work_area).stack_top > highest_stack_top) work_area -= 16;
+    uint32_t work_area = diskintro::highest_stack_top & ~uint32_t(15);
+    while (work_area > 0 && diskintro::memory_plan(work_area).stack_top > diskintro::highest_stack_top) work_area -= 16;
     const size_t before = base + bytes_before_script(program_code);
     return work_area > before ? work_area - before : 0;
 }
