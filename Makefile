@@ -1,10 +1,15 @@
 # make run   builds everything and opens the bundled sample book in the terminal
-# make test  builds everything and runs every test
-# Both print the build and the tests briefly: warnings, errors, failures in full, a summary.
+# make test  builds everything and runs every test, twice: in build/ (g++) and in build-asan/
+#            (clang, the host code with AddressSanitizer and UndefinedBehaviorSanitizer), where
+#            the fuzz targets also run for FUZZ_SECONDS each beside the suite
+# make fuzz  runs only the fuzz targets, for FUZZ_SECONDS each (make fuzz FUZZ_SECONDS=600)
+# All print the build and the tests briefly: warnings, errors, failures in full, a summary.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build configure-asan build-asan run test fuzz clean
 all: build
 
 deps:
@@ -16,11 +21,26 @@ configure: deps
 build: configure
 	@bash scripts/quiet-build.sh $(BUILD) $(JOBS)
 
+configure-asan: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSANITIZE=ON >/dev/null
+
+build-asan: configure-asan
+	@bash scripts/quiet-build.sh $(ASAN_BUILD) $(JOBS)
+
 run: build
 	@$(BUILD)/players/book
 
-test: build
-	@bash scripts/test-summary.sh $(BUILD) -j $(JOBS)
+# Both trees' tests run, also when the first fails; the status is that of both.
+test: build build-asan
+	@status=0; \
+	bash scripts/test-summary.sh $(BUILD) -j $(JOBS) || status=1; \
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/test-summary.sh $(ASAN_BUILD) -j $(JOBS) || status=1; \
+	exit $$status
+
+fuzz: build-asan
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/test-summary.sh $(ASAN_BUILD) -L fuzz -j $(JOBS) \
+	  --timeout $$(( $(FUZZ_SECONDS) + 300 ))
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -5,7 +5,14 @@
 # freestanding.
 
 set(PROGRAM_HOST_FLAGS -ffreestanding -fno-exceptions -fno-rtti)
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
+# Real mode is g++'s, also in a tree whose host compiler is another (clang, for the sanitizers
+# and the fuzz targets).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(REALMODE_CXX ${CMAKE_CXX_COMPILER})
+else()
+  find_program(REALMODE_CXX g++ REQUIRED)
+endif()
+execute_process(COMMAND ${REALMODE_CXX} -print-file-name=include
                 OUTPUT_VARIABLE COMPILER_OWN_INCLUDE OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(REALMODE_FLAGS -m16 -march=i386 -std=c++20 -ffreestanding -fno-exceptions -fno-rtti -Os
     -fno-asynchronous-unwind-tables -fno-pic -fno-stack-protector -fno-threadsafe-statics
@@ -26,7 +33,7 @@ function(program_library name)
       get_filename_component(objdir ${obj} DIRECTORY)
       add_custom_command(OUTPUT ${obj}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${objdir}
-        COMMAND ${CMAKE_CXX_COMPILER} ${REALMODE_FLAGS} -I${PROJECT_SOURCE_DIR} -c ${abs} -o ${obj}
+        COMMAND ${REALMODE_CXX} ${REALMODE_FLAGS} -I${PROJECT_SOURCE_DIR} -c ${abs} -o ${obj}
         DEPENDS ${abs}
         IMPLICIT_DEPENDS CXX ${abs}
         COMMENT "Real-mode check ${rel}" VERBATIM)

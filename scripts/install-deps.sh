@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the build and the tests need, when they are missing.
+# clang, its runtime (sanitizers, libFuzzer) and llvm (llvm-symbolizer, for the sanitizers'
+# reports) serve the second build tree of `make test`; g++ builds the first and every real-mode
+# image.
 set -euo pipefail
 packages=(g++ make cmake binutils pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev tmux libunicorn-dev)
+          libncurses-dev tmux libunicorn-dev clang libclang-rt-dev llvm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
