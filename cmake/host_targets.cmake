@@ -6,7 +6,8 @@
 # - With SANITIZE on, every host target is built with AddressSanitizer and
 #   UndefinedBehaviorSanitizer; any report ends the program with a failure. Every host program
 #   carries sanitizer_defaults.cpp: the leak suppressions of lsan_suppressions.txt and the
-#   options, so that a test or fuzz target run by hand behaves as under CTest.
+#   options, so that a test or fuzz target run by hand behaves as under CTest. SANITIZER_BUILD
+#   is defined there for the few wall-clock limits that allow for the slower build.
 # - With clang, SANITIZE also adds the coverage that libFuzzer steers by (fuzz/).
 option(SANITIZE "Build the host code with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 set(FUZZING OFF)
@@ -50,6 +51,7 @@ function(finish_targets)
       endif()
     elseif(SANITIZE AND type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|OBJECT_LIBRARY)$")
       target_compile_options(${target} PRIVATE ${SANITIZER_FLAGS})
+      target_compile_definitions(${target} PRIVATE SANITIZER_BUILD)
       if(type STREQUAL "EXECUTABLE")
         target_link_options(${target} PRIVATE ${SANITIZER_FLAGS})
         target_sources(${target} PRIVATE ${defaults})

@@ -20,9 +20,18 @@ namespace machine {
 // something (a printout with a margin of 65,535 blanks after the user stopped it) goes on. A
 // program that goes give_up_after without getting anywhere is stopped all the same, whatever
 // it does.
+// The sanitizer build (the second tree of `make test`) runs the engine's callbacks, and the
+// emulator's memory allocations they cause, about ten times slower while the suite runs in
+// parallel: finite work gets as much more time there before the engine gives up on it.
+#ifdef SANITIZER_BUILD
+inline constexpr int give_up_scale = 10;
+#else
+inline constexpr int give_up_scale = 1;
+#endif
+
 struct X86Options {
     std::chrono::milliseconds watch_after{200};
-    std::chrono::milliseconds give_up_after{60'000};
+    std::chrono::milliseconds give_up_after{60'000 * give_up_scale};
 };
 
 // Runs the program loaded into `machine` (Machine::load) from its entry, with the registers
