@@ -3,6 +3,14 @@
 #include "machine/key_script.h"
 
 namespace fuzz {
+namespace {
+
+// The printers that take bytes have paper for this many; then they report a time-out, as one
+// switched off does. A printout is finite, but a stored left margin of 65,535 blanks before
+// every line (which the print dialog allows) would fill gigabytes.
+constexpr size_t paper = 64 * 1024;
+
+} // namespace
 
 std::string check_and_run(const players::Program& program, std::span<const uint8_t> file, std::string_view keys) {
     if (!program.kind->check(file).empty()) return {}; // refused, with what is wrong with it
@@ -11,6 +19,12 @@ std::string check_and_run(const players::Program& program, std::span<const uint8
         pc.load(file, "");
     } catch (const machine::LoadError& e) {
         return std::string("the check accepts a file that the loader refuses: ") + e.what();
+    }
+    for (const machine::PortId id : {machine::PortId::lpt1, machine::PortId::com2}) {
+        machine::Port& port = pc.port(id);
+        port.on_take = [&port](size_t taken) {
+            if (taken >= paper) port.set_fault(machine::PortFault::timeout);
+        };
     }
     pc.port(machine::PortId::lpt2).set_fault(machine::PortFault::timeout);
     pc.port(machine::PortId::com1).set_fault(machine::PortFault::io_error);

@@ -1,7 +1,7 @@
 // The check that a player makes of a program file of its kind and, when the check accepts the
 // file, a run of it as the player runs it with --keys: on the native engine, with a virtual
-// clock, a key script and ports that take bytes (LPT1, COM2) or fail (LPT2 time-out, COM1 I/O
-// error).
+// clock, a key script and ports that take bytes (LPT1, COM2; 64 KB each, then they time out) or
+// fail (LPT2 time-out, COM1 I/O error).
 #pragma once
 #include <cstdint>
 #include <span>

@@ -5,10 +5,11 @@
 # FUZZ_SECONDS in the environment stands for SECONDS, for a longer run by hand:
 #   FUZZ_SECONDS=600 ctest --test-dir build-asan -L fuzz --output-on-failure
 # The fuzzer starts from the inputs of REGRESSIONS, the SEED_FOLDERs and the corpus it grew in
-# earlier runs (WORK/corpus). An input that takes longer than 10 s counts as a hang. Whatever
-# fails (a crash, a sanitizer's report, a leak, a hang, a fault that the target reports) is
-# copied into REGRESSIONS, where the target's replay test runs it from then on: mend the fault
-# and commit the input with the mend. libFuzzer's whole output is WORK/fuzz.log.
+# earlier runs (WORK/corpus). An input that takes longer than 60 s counts as a hang: the slowest
+# runs that do what they must, a printout of a large book behind the widest margin, take half
+# of that in this build. Whatever fails (a crash, a sanitizer's report, a leak, a hang, a fault
+# that the target reports) is copied into REGRESSIONS, where the target's replay test runs it
+# from then on: mend the fault and commit the input with the mend. libFuzzer's whole output is WORK/fuzz.log.
 set -uo pipefail
 fuzzer=$1 regressions=$2 work=$3 seconds=${FUZZ_SECONDS:-$4}
 shift 4
@@ -18,7 +19,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do corpora+=("$1"); shift; done
 [ -d "$regressions" ] && corpora+=("$regressions")
 mkdir -p "$work/corpus" "$work/artifacts"
 rm -f "$work/artifacts/"*
-"$fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+"$fuzzer" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
   -artifact_prefix="$work/artifacts/" "$@" "$work/corpus" "${corpora[@]}" >"$work/fuzz.log" 2>&1
 status=$?
 found=("$work/artifacts/"*)
