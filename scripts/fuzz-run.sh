@@ -9,7 +9,8 @@
 # runs that do what they must, a printout of a large book behind the widest margin, take half
 # of that in this build. Whatever fails (a crash, a sanitizer's report, a leak, a hang, a fault
 # that the target reports) is copied into REGRESSIONS, where the target's replay test runs it
-# from then on: mend the fault and commit the input with the mend. libFuzzer's whole output is WORK/fuzz.log.
+# from then on: mend the fault and commit the input with the mend. libFuzzer's whole output is
+# WORK/fuzz.log.
 set -uo pipefail
 fuzzer=$1 regressions=$2 work=$3 seconds=${FUZZ_SECONDS:-$4}
 shift 4
