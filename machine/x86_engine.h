@@ -10,6 +10,15 @@
 
 namespace machine {
 
+// The sanitizer build (the second tree of `make test`) runs the engine's callbacks, and the
+// emulator's memory allocations they cause, about ten times slower while the suite runs in
+// parallel: finite work gets as much more time there before the engine gives up on it.
+#ifdef SANITIZER_BUILD
+inline constexpr int give_up_scale = 10;
+#else
+inline constexpr int give_up_scale = 1;
+#endif
+
 // A program gets somewhere when it takes something from outside or gives something to it: a
 // key that its key source put into the buffer, an idle call on an empty key buffer that the
 // source answered (a step of a key script, a moment of a person's time), a byte that a port
@@ -20,15 +29,6 @@ namespace machine {
 // something (a printout with a margin of 65,535 blanks after the user stopped it) goes on. A
 // program that goes give_up_after without getting anywhere is stopped all the same, whatever
 // it does.
-// The sanitizer build (the second tree of `make test`) runs the engine's callbacks, and the
-// emulator's memory allocations they cause, about ten times slower while the suite runs in
-// parallel: finite work gets as much more time there before the engine gives up on it.
-#ifdef SANITIZER_BUILD
-inline constexpr int give_up_scale = 10;
-#else
-inline constexpr int give_up_scale = 1;
-#endif
-
 struct X86Options {
     std::chrono::milliseconds watch_after{200};
     std::chrono::milliseconds give_up_after{60'000 * give_up_scale};
