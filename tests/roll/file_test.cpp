@@ -231,7 +231,7 @@ TEST(RollCheck, NamesWhatIsWrong) {
         {"dialog_anchor 0258h puts the quit box, the print dialog", set(field::dialog_anchor, 600)},
         {"dialog_anchor 0F3Ch puts the quit box, the print dialog", set(field::dialog_anchor, 3900)},
         {"quit box", [&](Bytes& f) { // seven rows from row 12 pass row 24
-             const std::string box = std::string("a\0", 2) + std::string("b\0c\0d\0e\0f\0g\0\0", 15);
+             const std::string box = std::string("a\0", 2) + std::string("b\0c\0d\0e\0f\0g\0\0", 13);
              std::copy(box.begin(), box.end(), f.begin() + at(field::quit_box.offset));
              patch(f, field::dialog_anchor, 0x086E + 9 * 160);
          }},
