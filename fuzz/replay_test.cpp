@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <vector>
 
 #include "fuzz/fuzz_target.h"
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 struct Input {
     std::string name; // "regression_" or "seed_" and the file name, as a test name takes it
     fs::path path;
+    friend void PrintTo(const Input& input, std::ostream* out) { *out << input.path; }
 };
 
 void add_inputs(std::vector<Input>& inputs, const fs::path& dir, const std::string& kind) {

@@ -32,15 +32,8 @@ void build_prefix(Machine& m, uint16_t psp, std::string_view tail) {
 }
 
 void Machine::load(std::span<const uint8_t> file, std::string_view command_tail) {
-    ProgramHeader header{};
-    const std::string problem = check_program_file(file, &header);
+    const std::string problem = check_program_file(file);
     if (!problem.empty()) throw LoadError(problem);
-    const uint32_t image_size = uint32_t(file.size() - program_header_size);
-    const uint32_t needed = 0x10 + image_paragraphs(image_size) + header.min_extra;
-    const uint32_t free = memory_top_segment - psp_segment_;
-    if (needed > free)
-        throw LoadError("the program asks for " + std::to_string(needed * 16) + " bytes of memory; " +
-                        std::to_string(free * 16) + " are free");
 
     std::fill(mem_.begin() + linear(psp_segment_, 0), mem_.begin() + linear(memory_top_segment, 0), 0);
     build_prefix(*this, psp_segment_, command_tail);

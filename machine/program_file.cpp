@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "machine/machine.h"
+
 namespace machine {
 namespace {
 
@@ -117,6 +119,13 @@ std::string check_program_file(std::span<const uint8_t> file, ProgramHeader* out
     if (h.min_extra < segment_minimum(image))
         return "the minimum of " + hex(h.min_extra) + " extra paragraphs leaves the program "
                "short of its 64 KB segment (it needs " + hex(segment_minimum(image)) + ")";
+    // The block that DOS must grant, the prefix, the image and the minimum, within the memory
+    // from the program segment up to 640 KB.
+    const uint32_t needed = 0x10 + image_paragraphs(image) + h.min_extra;
+    const uint32_t free = memory_top_segment - fixed_program_segment;
+    if (needed > free)
+        return "the program asks for " + std::to_string(needed * 16) + " bytes of memory; " +
+               std::to_string(free * 16) + " are free";
     return {};
 }
 

@@ -55,7 +55,8 @@ std::array<uint8_t, program_header_size> encode_header(const ProgramHeader& head
 std::vector<uint8_t> make_program_file(std::span<const uint8_t> image);
 
 // Reads and checks the header of a whole file. Returns an empty string when the file is a
-// program file of this system, else what is wrong with it.
+// program file of this system that the simulated PC can load (its memory request fits what
+// lies free from the program segment up), else what is wrong with it.
 std::string check_program_file(std::span<const uint8_t> file, ProgramHeader* header = nullptr);
 
 } // namespace machine

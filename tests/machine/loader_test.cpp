@@ -25,6 +25,7 @@ std::vector<uint8_t> file_with(size_t image_size, const std::function<void(Progr
     return file;
 }
 
+// The loader refuses them, and the check that the players make first says the same.
 TEST(Loader, RefusesFilesThatAreNotProgramsOfThisSystem) {
     struct Case {
         const char* name;
@@ -53,6 +54,7 @@ TEST(Loader, RefusesFilesThatAreNotProgramsOfThisSystem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_NE(check_program_file(c.file).find(c.says), std::string::npos) << check_program_file(c.file);
         Machine m;
         try {
             m.load(c.file, "");
