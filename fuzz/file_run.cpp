@@ -12,9 +12,11 @@ constexpr size_t paper = 64 * 1024;
 
 } // namespace
 
-std::string check_and_run(const players::Program& program, std::span<const uint8_t> file, std::string_view keys) {
-    if (!program.kind->check(file).empty()) return {}; // refused, with what is wrong with it
-    machine::Machine pc;
+std::string check_and_run(const ScriptedRun& run, std::span<const uint8_t> file) {
+    if (!run.program.kind->check(file).empty()) return {}; // refused, with what is wrong with it
+    machine::MachineOptions options = run.options;
+    options.virtual_clock = true;
+    machine::Machine pc(options);
     try {
         pc.load(file, "");
     } catch (const machine::LoadError& e) {
@@ -28,9 +30,9 @@ std::string check_and_run(const players::Program& program, std::span<const uint8
     }
     pc.port(machine::PortId::lpt2).set_fault(machine::PortFault::timeout);
     pc.port(machine::PortId::com1).set_fault(machine::PortFault::io_error);
-    machine::KeyScript script(keys);
+    machine::KeyScript script(run.keys);
     pc.set_key_source(&script);
-    const machine::RunEnd end = players::run_program(pc, program, players::Engine::native);
+    const machine::RunEnd end = players::run_program(pc, run.program, players::Engine::native);
     if (end == machine::RunEnd::fault || end == machine::RunEnd::running)
         return "the run of a file that the check accepts ended in a fault: " + pc.fault_message();
     return {};

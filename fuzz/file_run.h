@@ -8,12 +8,20 @@
 #include <string>
 #include <string_view>
 
+#include "machine/machine.h"
 #include "players/player.h"
 
 namespace fuzz {
 
-// Empty when the check of `program`'s file kind refuses `file`, or when it accepts it and the
-// run with `keys` ends (or its keys run out) without a fault; else what went wrong.
-std::string check_and_run(const players::Program& program, std::span<const uint8_t> file, std::string_view keys);
+// How a file target runs the files that its player's check accepts.
+struct ScriptedRun {
+    const players::Program& program;
+    std::string_view keys;
+    machine::MachineOptions options = {}; // the clock always virtual
+};
+
+// Empty when the check of the program's file kind refuses `file`, or when it accepts it and
+// the run ends (or its keys run out) without a fault; else what went wrong.
+std::string check_and_run(const ScriptedRun& run, std::span<const uint8_t> file);
 
 } // namespace fuzz
