@@ -16,9 +16,12 @@
 # Link-time optimisation lets the platform calls of pc/ shrink to the instructions they stand
 # for; regparm passes arguments in registers, which saves most of the 16-bit pushes. A switch
 # becomes compares, as a jump table's entries take four bytes each here. -Oz (after the -Os of
-# the program flags) weighs size alone.
+# the program flags) weighs size alone. The compiler believes, as for 32-bit code, that an
+# 8-bit or 16-bit operation costs a prefix and widens them to 32 bits when optimising for size;
+# in 16-bit code the opposite holds. Telling it that writing part of a register stalls (a
+# tuning switch, nothing the processor sees) keeps those operations at their own width.
 set(REALMODE_IMAGE_FLAGS ${REALMODE_FLAGS} -fno-jump-tables -mregparm=3 -mpreferred-stack-boundary=2 -flto -fomit-frame-pointer -mincoming-stack-boundary=2 -mrtd -freg-struct-return
-    -fno-strict-aliasing -fno-delete-null-pointer-checks --param=min-pagesize=0 -Oz)
+    -fno-strict-aliasing -fno-delete-null-pointer-checks --param=min-pagesize=0 -Oz -mtune-ctrl=partial_reg_stall)
 set(REALMODE_BINDING_SOURCES
     ${PROJECT_SOURCE_DIR}/pc/dos/start.cpp
     ${PROJECT_SOURCE_DIR}/pc/dos/processor_check.cpp
