@@ -11,46 +11,45 @@ static_assert(offsetof(IntRegs, ds) == 8 && offsetof(IntRegs, es) == 10 &&
               "intcall reads and writes the block at these offsets");
 
 // The call goes through the vector table as INT does: FLAGS pushed, interrupts off, a far call
-// to the vector, and the service's IRET returns. SI, DI, BP, DS and ES come back unchanged.
-// The compiler must neither inline this nor reason about its body.
-__attribute__((naked, noipa, regparm(3))) void intcall(uint8_t /*number: AL*/, IntRegs& /*regs: EDX*/) {
+// to the vector, and the service's IRET returns. EBX, ESI, EDI and EBP come back unchanged; DS
+// and ES come back as the program segment (CS), where the program code and its handlers keep
+// them. The compiler must neither inline this nor reason about its body.
+__attribute__((naked, noipa, regparm(3))) void intcall(uint32_t /*number_and_ax: EAX*/) {
     asm(R"(
         pushl %ebp
         pushl %edi
         pushl %esi
         pushl %ebx
-        pushw %ds
-        pushw %es
-        pushl %edx                  # the block
-        xorw %cx, %cx
-        movw %cx, %fs
-        movzbl %al, %eax
-        pushl %fs:(,%eax,4)         # the vector: offset, then segment
-        movl %edx, %esi
-        movw 0(%esi), %ax
-        movw 2(%esi), %bx
-        movw 4(%esi), %cx
-        movw 6(%esi), %dx
-        movw 10(%esi), %es
-        movw 8(%esi), %ds
+        xorw %bx, %bx
+        movw %bx, %fs
+        movl %eax, %ebx
+        shrl $14, %ebx
+        andb $0xFC, %bl             # 4 x the number: the vector's place
+        pushl %fs:(%bx)             # the vector: offset, then segment
+        movw $intcall_registers, %si
+        movw 2(%si), %bx
+        movw 4(%si), %cx
+        movw 6(%si), %dx
+        movw 10(%si), %es
+        movw 8(%si), %ds
         pushfw
         cli
         lcallw *2(%esp)
         pushfw
-        pushw %ds                   # stack: DS, FLAGS, vector, block, caller's ES and DS
-        movw 14(%esp), %si
-        movw %si, %ds
-        movl 8(%esp), %esi
-        movw %ax, 0(%esi)
-        movw %bx, 2(%esi)
-        movw %cx, 4(%esi)
-        movw %dx, 6(%esi)
-        popw 8(%esi)
-        movw %es, 10(%esi)
-        popw 12(%esi)
-        addl $8, %esp
-        popw %es
+        pushw %ds
+        pushw %cs                   # the program segment, which holds the block
         popw %ds
+        movw $intcall_registers, %si
+        movw %ax, 0(%si)
+        movw %bx, 2(%si)
+        movw %cx, 4(%si)
+        movw %dx, 6(%si)
+        popw 8(%si)
+        movw %es, 10(%si)
+        popw 12(%si)
+        pushw %ds
+        popw %es
+        popl %eax                   # the vector
         popl %ebx
         popl %esi
         popl %edi
@@ -60,7 +59,5 @@ __attribute__((naked, noipa, regparm(3))) void intcall(uint8_t /*number: AL*/, I
 }
 
 __attribute__((used)) IntRegs regs;
-
-__attribute__((noinline)) void call(uint8_t number) { intcall(number, regs); }
 
 } // namespace pc::dos
