@@ -74,10 +74,11 @@ template <class L> bool apply_hash_code(uint8_t c, uint8_t& attribute) {
 // Writes text from cell in the given attribute until its NUL or until budget cells are
 // written; the byte after the last cell is not read, and a blank run is cut at the budget's
 // end. A '#' or 0xE0 right before the NUL takes no cell and the NUL still ends the text. A
-// budget of 0 writes and reads nothing.
-template <class L, TextStyle style>
-TextEnd write_text(uint16_t text, uint16_t cell, uint8_t attribute, uint16_t budget) {
-    constexpr bool whole = style == TextStyle::whole_markup;
+// budget of 0 writes and reads nothing. The style is an argument, not a template parameter:
+// the book writes in both, and one routine serves them.
+template <class L>
+TextEnd write_text(uint16_t text, uint16_t cell, uint8_t attribute, uint16_t budget, TextStyle style) {
+    const bool whole = style == TextStyle::whole_markup;
     const uint16_t segment = text_segment<L>();
     while (budget != 0) {
         const uint8_t b = pc::near_read8(text++);
@@ -121,7 +122,7 @@ TextEnd write_text(uint16_t text, uint16_t cell, uint8_t attribute, uint16_t bud
 // A short text of the reader, in its own style.
 template <class L>
 TextEnd write_marked_text_limited(uint16_t text, uint16_t cell, uint8_t attribute, uint16_t budget) {
-    return write_text<L, L::text_style>(text, cell, attribute, budget);
+    return write_text<L>(text, cell, attribute, budget, L::text_style);
 }
 
 template <class L> TextEnd write_marked_text(uint16_t text, uint16_t cell, uint8_t attribute) {
