@@ -15,7 +15,6 @@
 #include <stdint.h>
 
 #include "pc/pc.h"
-#include "services/keyboard.h"
 #include "services/reader_layout.h"
 #include "services/text_page.h"
 
@@ -58,13 +57,14 @@ uint8_t hex_digit_value(uint8_t byte);
 // Applies the code letter or digit c of a '#' code to the attribute. False when c is no code:
 // the '#' then takes no cell and c is shown as it was read.
 template <class L> bool apply_hash_code(uint8_t c, uint8_t& attribute) {
-    const uint8_t f = to_upper(c);
-    if (f == 'B') {
+    const uint8_t folded = uint8_t(c | 0x20); // 'b' for 'B' and 'b' alone, 'f' for 'F' and 'f'
+    const uint8_t digit = uint8_t(c - '0');
+    if (folded == 'b') {
         attribute |= 0x08;
-    } else if (f == 'F') {
+    } else if (folded == 'f') {
         attribute |= 0x80;
-    } else if (f >= '0' && f <= '9') {
-        attribute = colour<L>(uint8_t(f - '0'));
+    } else if (digit <= 9) {
+        attribute = colour<L>(digit);
     } else {
         return false;
     }
