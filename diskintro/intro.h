@@ -15,6 +15,9 @@ using services::get;
 using services::set;
 
 inline uint8_t byte_at(uint16_t at) { return pc::near_read8(at); }
+// The reading position behind a handler's kind letter; a statement that ends after its letter has
+// none, and the reading stays on its NUL.
+inline uint16_t after_kind(uint16_t at) { return uint16_t(at + (byte_at(at) != 0)); }
 
 // The low byte of a script variable (the program writes only low bytes), and the whole word.
 inline uint8_t variable(uint8_t v) { return pc::near_read8(variable_offset(v)); }

@@ -32,7 +32,7 @@ bool deadline_reached(ClockReading now) {
 // A value of 0 empties the keyboard buffer instead of waiting; no value waits without limit.
 void exec_key_statement(uint16_t at) {
     const uint8_t kind = pc::near_read8(at);
-    at = uint16_t(at + 1);
+    at = after_kind(at);
     const Argument t = eval_argument(at, uint8_t(get(field::key_timeout_seconds)), 0);
     if (!t.given) {
         set(field::key_timeout_seconds, 0);

@@ -34,7 +34,7 @@ uint16_t set_main_colours(uint16_t at) {
 
 void exec_screen_statement(uint16_t at) {
     const uint8_t kind = pc::near_read8(at);
-    at = uint16_t(at + 1);
+    at = after_kind(at);
     const uint16_t segment = get(field::screen_segment);
     switch (kind) {
     case 'A': set_main_colours(at); break;
@@ -62,7 +62,7 @@ void exec_screen_statement(uint16_t at) {
 
 void exec_cursor_statement(uint16_t at) {
     const uint8_t kind = pc::near_read8(at);
-    at = uint16_t(at + 1);
+    at = after_kind(at);
     if (kind != '2') {
         if (const Argument size = eval_argument(at, 0, 0); size.given) set(field::cursor_size, size.value & 7);
     }

@@ -57,7 +57,7 @@ uint16_t read_row_column(uint16_t at) {
 
 void exec_text_statement(uint16_t at) {
     set(field::text_kind, byte_at(at));
-    const uint16_t text = read_row_column(uint16_t(at + 1));
+    const uint16_t text = read_row_column(after_kind(at));
     apply_text_functions(text);
     draw_text(text, variable('B'));
 }

@@ -85,6 +85,36 @@ TEST(Interpreter, StatementsOfNoActionAndLettersOfNoStatement) {
     EXPECT_EQ(run.row(0).substr(0, 9), "50% done ");
 }
 
+// A statement that ends after its letter has no kind letter and no arguments: its handler reads
+// nothing of what an earlier statement left behind its NUL in the buffer (here a statement of
+// no action, whose bytes from the third on would read as arguments).
+TEST(Interpreter, AStatementWithoutItsKindLetterReadsNothingBehindItsNul) {
+    const struct {
+        const char* left_behind;
+        const char* statement;
+        std::string keys;
+        uint16_t i_j, timeout, cursor_shape;
+        uint8_t a, c, f;
+    } cases[] = {
+        {"0_3,5,stale", "5", "", 0x1740, 0, 0x0607, 0, 40, 0},        // a centred empty text on row 8
+        {"0_5", "A", "Wait:10 Esc", 0x1740, 0, 0x0607, 0x01, 10, 0}, // a wait without limit
+        {"0_4", "=", "", 0x1747, 0, 0x0607, 0, 10, 0},               // J: I's foreground, its background
+        {"0_3,10,20", ">", "", 0x1740, 0, 0x0607, 0, 10, 0},          // the cursor as it was, shown
+    };
+    for (const auto& c : cases) {
+        const IntroRun run = run_intro({c.left_behind, c.statement, "Q"}, c.keys);
+        EXPECT_EQ(run.end, RunEnd::terminated) << c.statement;
+        EXPECT_EQ(run.row(3), std::string(80, ' ')) << c.statement;
+        EXPECT_EQ(run.variable('I') << 8 | run.variable('J'), c.i_j) << c.statement;
+        EXPECT_EQ(run.field(field::key_timeout_seconds), c.timeout) << c.statement;
+        EXPECT_EQ(run.pc->cursor_shape(), c.cursor_shape) << c.statement;
+        EXPECT_EQ(run.pc->cursor_pos(0), 0x0000) << c.statement;
+        EXPECT_EQ(run.exit_code(), c.a) << c.statement;
+        EXPECT_EQ(run.variable('C'), c.c) << c.statement;
+        EXPECT_EQ(run.variable('F'), c.f) << c.statement;
+    }
+}
+
 // The statement buffer holds 255 bytes and the NUL; a longer statement keeps its first 255.
 TEST(Interpreter, ALongStatementIsCutToTheBuffer) {
     for (const size_t bytes : {255, 300}) {
