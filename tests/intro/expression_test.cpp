@@ -63,6 +63,7 @@ const Case cases[] = {
     {"\xF8" "B", 0, 0, 8, true, 2},
     {"\xF8]", 0, 0, 640, true, 2},
     {"1+1+1+1+1+1+1", 0, 0, 5, true, 13},   // five terms count; the rest are read
+    {"\xFE" + std::string(80, 'x') + "\xF7", 0, 0, 79, true, 81}, // F7h is sought among 80 bytes only
     // Nothing is read past the statement's NUL.
     {"\xF8", 0, 0, 0, true, 1},
     {"\xF8" "a", 0, 0, 0, true, 2},        // no variable: 0
