@@ -17,13 +17,14 @@ constexpr uint16_t enter = 0x1C0D, right = 0x4D00, left = 0x4B00, up = 0x4800, d
 constexpr uint8_t button_down = 0x80, button_up = 0x81;
 constexpr uint16_t middle_x = 319, middle_y = 100, up_below_y = 80, down_from_y = 116;
 
-// A deadline minute of 1440 or more lies on the next day: once the clock has passed midnight
-// (it shows a minute of the first half of the day while the deadline is on the next), its
-// minutes count on from 1440.
+// Once the clock has passed midnight its minutes count on from 1440: a deadline minute of 1440
+// or more lies on the next day. The clock has passed it when it shows a minute more than half a
+// day before the deadline's (no wait is that long). So a deadline in the last hundredths of the
+// day, after the clock's last reading before midnight (23:59:59.94), is met at midnight.
 bool deadline_reached(ClockReading now) {
     const uint16_t deadline = get(field::deadline_minute);
     uint16_t minute = now.minute;
-    if (deadline >= minutes_per_day && minute < minutes_per_day / 2) minute = uint16_t(minute + minutes_per_day);
+    if (uint16_t(minute + minutes_per_day / 2) < deadline) minute = uint16_t(minute + minutes_per_day);
     return minute > deadline || (minute == deadline && now.hundredths >= get(field::deadline_hundredths));
 }
 

@@ -46,6 +46,8 @@ TEST(KeyStatement, WaitsForItsTimeOut) {
         {{"AA100"}, machine::Clock::DateTime{1995, 6, 1, 0, 10, 0, 30, 0}, "10:02:10"},
         {{"AA45"}, machine::Clock::DateTime{1995, 6, 1, 0, 23, 59, 30, 0}, "00:00:15"}, // past midnight
         {{"AA1"}, machine::Clock::DateTime{1995, 6, 1, 0, 23, 59, 59, 50}, "00:00:00"},
+        // Due after the clock's last reading of the day (23:59:59.94): met at midnight.
+        {{"AA45"}, machine::Clock::DateTime{1995, 6, 1, 0, 23, 59, 14, 96}, "00:00:00"},
     };
     for (const auto& c : cases) {
         Bytes script;
