@@ -31,6 +31,17 @@ set(REALMODE_BINDING_SOURCES
     ${PROJECT_SOURCE_DIR}/pc/dos/dos.cpp)
 set(REALMODE_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/pc/dos/image.ld)
 
+# The images' assembler (tools/realmode_as.cpp), which makes the near calls inside an image
+# 16-bit where it can, before the real one assembles it. g++ finds it as `as` in the folder
+# that -B names; the link-time compile of the image, in one partition, goes through it.
+execute_process(COMMAND ${REALMODE_CXX} -print-prog-name=as
+                OUTPUT_VARIABLE REALMODE_AS OUTPUT_STRIP_TRAILING_WHITESPACE)
+add_executable(realmode_as ${PROJECT_SOURCE_DIR}/tools/realmode_as.cpp)
+target_compile_definitions(realmode_as PRIVATE REALMODE_AS="${REALMODE_AS}")
+set_target_properties(realmode_as PROPERTIES OUTPUT_NAME as
+  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/realmode_as)
+set(REALMODE_AS_FLAGS -B${PROJECT_BINARY_DIR}/realmode_as/ -flto-partition=one)
+
 function(realmode_image name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "ENTRY;SETTINGS_SIZE;MAX_CODE_SIZE" "LIBRARIES;SOURCES")
   if(NOT arg_ENTRY)
@@ -77,11 +88,12 @@ extern \"C\" [[noreturn]] __attribute__((used)) void program_entry() {
   add_executable(${name} ${sources} ${arg_SOURCES} ${REALMODE_BINDING_SOURCES} ${entry_source})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${REALMODE_IMAGE_FLAGS})
-  target_link_options(${name} PRIVATE ${REALMODE_IMAGE_FLAGS} -nostdlib -static -no-pie
+  target_link_options(${name} PRIVATE ${REALMODE_IMAGE_FLAGS} ${REALMODE_AS_FLAGS} -nostdlib -static -no-pie
     -Wl,--build-id=none -Wl,--no-warn-rwx-segments -Wl,-T,${REALMODE_LINKER_SCRIPT}
     -Wl,--defsym=SETTINGS_SIZE=${arg_SETTINGS_SIZE})
   set_target_properties(${name} PROPERTIES OUTPUT_NAME ${name}.elf
-    LINK_DEPENDS ${REALMODE_LINKER_SCRIPT} REALMODE_IMAGE ${image})
+    LINK_DEPENDS "${REALMODE_LINKER_SCRIPT};$<TARGET_FILE:realmode_as>" REALMODE_IMAGE ${image})
+  add_dependencies(${name} realmode_as)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${name}> ${image}
     COMMAND ${CMAKE_COMMAND} -DIMAGE=${image} -DSETTINGS_SIZE=${arg_SETTINGS_SIZE}

@@ -13,7 +13,9 @@ static_assert(offsetof(IntRegs, ds) == 8 && offsetof(IntRegs, es) == 10 &&
 // The call goes through the vector table as INT does: FLAGS pushed, interrupts off, a far call
 // to the vector, and the service's IRET returns. EBX, ESI, EDI and EBP come back unchanged; DS
 // and ES come back as the program segment (CS), where the program code and its handlers keep
-// them. The compiler must neither inline this nor reason about its body.
+// them. The compiler must neither inline this nor reason about its body. It returns with a plain
+// `ret`, which the images' assembler makes 16-bit along with the calls to it (it reads nothing
+// above its return address).
 __attribute__((naked, noipa, regparm(3))) void intcall(uint32_t /*number_and_ax: EAX*/) {
     asm(R"(
         pushl %ebp
@@ -54,7 +56,7 @@ __attribute__((naked, noipa, regparm(3))) void intcall(uint32_t /*number_and_ax:
         popl %esi
         popl %edi
         popl %ebp
-        retl
+        ret
     )");
 }
 
