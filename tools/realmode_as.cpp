@@ -73,10 +73,16 @@ bool is_jump(std::string_view m) { return m.size() >= 2 && m[0] == 'j'; }
 
 struct Rewriter {
     std::vector<std::string> lines;
-    std::map<std::string, size_t, std::less<>> functions; // name -> index
-    std::vector<size_t> parent;
-    std::vector<bool> long_return; // pinned to 32-bit calls and returns
-    std::vector<bool> has_ret;
+    std::map<std::string, size_t, std::less<>> functions; // name (or alias) -> index
+    std::vector<size_t> parent;                            // the classes that share a return
+    std::vector<bool> pinned;      // its name mentioned otherwise than as a call's or jump's target
+    std::vector<bool> long_return; // returns with `ret $n` or asm's own return
+    std::vector<bool> has_ret;     // returns with a plain `ret`
+    std::vector<bool> short_class; // by class: 16-bit calls and returns
+    struct TailJump {
+        size_t line, from, to;
+    };
+    std::vector<TailJump> pinned_jumps; // `jmp` out of a pinned routine
 
     size_t find(size_t f) { return parent[f] == f ? f : parent[f] = find(parent[f]); }
     void unite(size_t a, size_t b) { parent[find(a)] = find(b); }
@@ -84,6 +90,7 @@ struct Rewriter {
         auto it = functions.find(name);
         return it == functions.end() ? nullptr : &it->second;
     }
+    bool near16(size_t f) { return short_class[find(f)]; }
 
     void collect_functions() {
         for (const std::string& line : lines) {
@@ -95,10 +102,21 @@ struct Rewriter {
             std::string name(trim(st.operands.substr(0, comma)));
             functions.emplace(name, functions.size());
         }
-        parent.resize(functions.size());
+        // `.set alias, routine`: a call of the alias is one of the routine.
+        for (const std::string& line : lines) {
+            Statement st = parse(line);
+            size_t comma = st.operands.find(',');
+            if (st.mnemonic != ".set" || comma == std::string_view::npos) continue;
+            if (const size_t* f = function(trim(st.operands.substr(comma + 1))))
+                functions.emplace(std::string(trim(st.operands.substr(0, comma))), *f);
+        }
+        size_t count = functions.size();
+        parent.resize(count);
         std::iota(parent.begin(), parent.end(), 0);
-        long_return.assign(functions.size(), false);
-        has_ret.assign(functions.size(), false);
+        pinned.assign(count, false);
+        long_return.assign(count, false);
+        has_ret.assign(count, false);
+        short_class.assign(count, false);
     }
 
     // Walks the lines, calling `visit(statement, line, current function or null)` for each in an
@@ -151,11 +169,13 @@ struct Rewriter {
             if (st.mnemonic == ".type" || st.mnemonic == ".globl" || st.mnemonic == ".global" ||
                 st.mnemonic == ".hidden" || st.mnemonic == ".local")
                 continue;
+            if (st.mnemonic == ".set" && function(first)) continue; // an alias, above
             visit(st, n, current);
         }
     }
 
     void classify() {
+        std::vector<TailJump> jumps;
         walk([&](const Statement& st, size_t n, const size_t* current) {
             if (st.mnemonic == "ret") {
                 if (!current) return;
@@ -170,9 +190,9 @@ struct Rewriter {
             }
             const size_t* target = function(st.operands);
             if (target && st.mnemonic == "call") return;
-            if (target && is_jump(st.mnemonic)) {
-                if (current) unite(*current, *target);
-                else long_return[*target] = true;
+            if (target && is_jump(st.mnemonic) && current) {
+                if (st.mnemonic == "jmp") jumps.push_back({n, *current, *target});
+                else unite(*current, *target);
                 return;
             }
             // Any other mention of a routine's name (an address taken, asm's own call) pins it.
@@ -184,29 +204,39 @@ struct Rewriter {
                     ++i;
                     continue;
                 }
-                if (const size_t* f = function(rest.substr(i, j - i))) long_return[*f] = true;
+                if (const size_t* f = function(rest.substr(i, j - i))) pinned[*f] = true;
                 i = j;
             }
         });
+        // A tail jump shares the routine's return with its target, but a pinned routine that
+        // pops nothing can instead call a 16-bit target and return itself (two bytes more),
+        // which keeps the target's other calls short. The compiler makes a tail call only into
+        // a routine that pops what the caller pops, so the target then pops nothing either.
+        for (const TailJump& j : jumps) {
+            if (pinned[j.from] && !long_return[j.from]) pinned_jumps.push_back(j);
+            else unite(j.from, j.to);
+        }
     }
-
-    bool near16(size_t f) {
-        size_t root = find(f);
-        return short_class[root];
-    }
-    std::vector<bool> short_class;
 
     void decide() {
-        std::vector<bool> any_ret(functions.size(), false), any_long(functions.size(), false);
-        for (size_t f = 0; f < functions.size(); ++f) {
+        size_t count = functions.size();
+        std::vector<bool> any_ret(count, false), any_long(count, false);
+        for (size_t f = 0; f < count; ++f) {
             if (has_ret[f]) any_ret[find(f)] = true;
-            if (long_return[f]) any_long[find(f)] = true;
+            if (long_return[f] || pinned[f]) any_long[find(f)] = true;
         }
-        short_class.assign(functions.size(), false);
-        for (size_t f = 0; f < functions.size(); ++f) short_class[f] = any_ret[f] && !any_long[f];
+        for (size_t f = 0; f < count; ++f) short_class[f] = any_ret[f] && !any_long[f];
     }
 
     void rewrite() {
+        for (const TailJump& j : pinned_jumps) {
+            if (find(j.from) == find(j.to) || !near16(j.to)) continue;
+            std::string& line = lines[j.line];
+            Statement st = parse(line);
+            std::string indent = line.substr(0, st.mnemonic_at);
+            line.replace(st.mnemonic_at, 3, "callw");
+            line += "\n" + indent + "retl";
+        }
         walk([&](const Statement& st, size_t n, const size_t* current) {
             std::string& line = lines[n];
             if (st.mnemonic == "ret" && st.operands.empty() && current && near16(*current))
