@@ -36,7 +36,10 @@ set(REALMODE_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/pc/dos/image.ld)
 # that -B names; the link-time compile of the image, in one partition, goes through it.
 execute_process(COMMAND ${REALMODE_CXX} -print-prog-name=as
                 OUTPUT_VARIABLE REALMODE_AS OUTPUT_STRIP_TRAILING_WHITESPACE)
+add_library(near_calls STATIC ${PROJECT_SOURCE_DIR}/tools/near_calls.cpp)
+target_include_directories(near_calls PUBLIC ${PROJECT_SOURCE_DIR})
 add_executable(realmode_as ${PROJECT_SOURCE_DIR}/tools/realmode_as.cpp)
+target_link_libraries(realmode_as PRIVATE near_calls)
 target_compile_definitions(realmode_as PRIVATE REALMODE_AS="${REALMODE_AS}")
 set_target_properties(realmode_as PROPERTIES OUTPUT_NAME as
   RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/realmode_as)
