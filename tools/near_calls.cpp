@@ -6,7 +6,8 @@
 // as long as every way into it agrees. The assembly of the whole image (one LTO partition) shows
 // all of them, so a routine is made 16-bit when
 // - it returns with a plain `ret` (a `ret $n` pops arguments from the stack, which the compiler
-//   finds above a 32-bit return address; an explicit `retl` or `retw` is the asm's own),
+//   finds above a 32-bit return address; an explicit `retl` or `retw` is the asm's own), or,
+//   one that never returns, does not address the stack at all,
 // - its name appears nowhere but as the target of plain calls and jumps (a routine whose
 //   address is taken is called indirectly, or by asm, with whatever width that call has), and
 // - the routines it jumps to in a tail call, and those that jump to it, qualify too: they share
@@ -74,6 +75,7 @@ struct Rewriter {
     std::vector<bool> pinned;      // its name mentioned otherwise than as a call's or jump's target
     std::vector<bool> long_return; // returns with `ret $n` or asm's own return
     std::vector<bool> has_ret;     // returns with a plain `ret`
+    std::vector<bool> uses_stack;  // addresses the stack (through ESP or EBP)
     std::vector<bool> short_class; // by class: 16-bit calls and returns
     struct TailJump {
         size_t line, from, to;
@@ -112,6 +114,7 @@ struct Rewriter {
         pinned.assign(count, false);
         long_return.assign(count, false);
         has_ret.assign(count, false);
+        uses_stack.assign(count, false);
         short_class.assign(count, false);
     }
 
@@ -173,6 +176,8 @@ struct Rewriter {
     void classify() {
         std::vector<TailJump> jumps;
         walk([&](const Statement& st, size_t n, const size_t* current) {
+            if (current && (lines[n].find("%esp") != std::string::npos || lines[n].find("%ebp") != std::string::npos))
+                uses_stack[*current] = true;
             if (st.mnemonic == "ret") {
                 if (!current) return;
                 if (st.operands.empty()) has_ret[*current] = true;
@@ -216,12 +221,13 @@ struct Rewriter {
 
     void decide() {
         size_t count = functions.size();
-        std::vector<bool> any_ret(count, false), any_long(count, false);
+        std::vector<bool> any_ret(count, false), any_long(count, false), any_stack(count, false);
         for (size_t f = 0; f < count; ++f) {
             if (has_ret[f]) any_ret[find(f)] = true;
             if (long_return[f] || pinned[f]) any_long[find(f)] = true;
+            if (uses_stack[f]) any_stack[find(f)] = true;
         }
-        for (size_t f = 0; f < count; ++f) short_class[f] = any_ret[f] && !any_long[f];
+        for (size_t f = 0; f < count; ++f) short_class[f] = (any_ret[f] || !any_stack[f]) && !any_long[f];
     }
 
     void rewrite() {
