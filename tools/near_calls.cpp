@@ -76,6 +76,10 @@ struct Rewriter {
     std::vector<bool> long_return; // returns with `ret $n` or asm's own return
     std::vector<bool> has_ret;     // returns with a plain `ret`
     std::vector<bool> uses_stack;  // addresses the stack (through ESP or EBP)
+    std::vector<bool> address_taken; // its address an immediate operand of the compiled code
+    std::vector<size_t> indirect_calls; // the compiled code's `call *%reg`
+    bool other_indirect = false;        // any other call or jump through an address
+    bool indirect_16bit = false;
     std::vector<bool> short_class; // by class: 16-bit calls and returns
     struct TailJump {
         size_t line, from, to;
@@ -115,6 +119,7 @@ struct Rewriter {
         long_return.assign(count, false);
         has_ret.assign(count, false);
         uses_stack.assign(count, false);
+        address_taken.assign(count, false);
         short_class.assign(count, false);
     }
 
@@ -189,6 +194,12 @@ struct Rewriter {
                 if (current) long_return[*current] = true;
                 return;
             }
+            if (st.operands.starts_with("*")) {
+                if (st.mnemonic == "call" && st.operands.size() == 5 && st.operands.starts_with("*%e"))
+                    indirect_calls.push_back(n);
+                else if (st.mnemonic.starts_with("call") || is_jump(st.mnemonic))
+                    other_indirect = true;
+            }
             const size_t* target = function(st.operands);
             if (target && st.mnemonic == "call") return;
             if (target && is_jump(st.mnemonic) && current) {
@@ -205,7 +216,10 @@ struct Rewriter {
                     ++i;
                     continue;
                 }
-                if (const size_t* f = function(rest.substr(i, j - i))) pinned[*f] = true;
+                if (const size_t* f = function(rest.substr(i, j - i))) {
+                    if (current && i > 0 && rest[i - 1] == '$') address_taken[*f] = true;
+                    else pinned[*f] = true;
+                }
                 i = j;
             }
         });
@@ -214,17 +228,33 @@ struct Rewriter {
         // which keeps the target's other calls short. The compiler makes a tail call only into
         // a routine that pops what the caller pops, so the target then pops nothing either.
         for (const TailJump& j : jumps) {
-            if (pinned[j.from] && !long_return[j.from]) pinned_jumps.push_back(j);
+            if ((pinned[j.from] || address_taken[j.from]) && !long_return[j.from]) pinned_jumps.push_back(j);
             else unite(j.from, j.to);
         }
     }
 
+    // Routines whose address the compiled code takes are called through a register, so they
+    // go 16-bit only all together, with every call through an address a compiled `call *%reg`.
     void decide() {
+        if (!other_indirect) {
+            decide(false);
+            indirect_16bit = true;
+            for (size_t f = 0; f < functions.size(); ++f)
+                if (address_taken[f] && !near16(f)) indirect_16bit = false;
+            for (const TailJump& j : pinned_jumps) // a 16-bit return cannot call a 32-bit one
+                if (near16(j.from) && !near16(j.to)) indirect_16bit = false;
+            if (indirect_16bit) return;
+        }
+        decide(true);
+    }
+
+    void decide(bool pin_address_taken) {
         size_t count = functions.size();
         std::vector<bool> any_ret(count, false), any_long(count, false), any_stack(count, false);
         for (size_t f = 0; f < count; ++f) {
             if (has_ret[f]) any_ret[find(f)] = true;
-            if (long_return[f] || pinned[f]) any_long[find(f)] = true;
+            if (long_return[f] || pinned[f] || (pin_address_taken && address_taken[f]))
+                any_long[find(f)] = true;
             if (uses_stack[f]) any_stack[find(f)] = true;
         }
         for (size_t f = 0; f < count; ++f) short_class[f] = (any_ret[f] || !any_stack[f]) && !any_long[f];
@@ -232,13 +262,20 @@ struct Rewriter {
 
     void rewrite() {
         for (const TailJump& j : pinned_jumps) {
-            if (find(j.from) == find(j.to) || !near16(j.to)) continue;
+            if (near16(j.from) || !near16(j.to)) continue;
             std::string& line = lines[j.line];
             Statement st = parse(line);
             std::string indent = line.substr(0, st.mnemonic_at);
             line.replace(st.mnemonic_at, 3, "callw");
             line += "\n" + indent + "retl";
         }
+        if (indirect_16bit)
+            for (size_t n : indirect_calls) {
+                std::string& line = lines[n];
+                Statement st = parse(line);
+                line.erase(st.operands_at + 2, 1); // *%esi -> *%si
+                line.replace(st.mnemonic_at, 4, "callw");
+            }
         walk([&](const Statement& st, size_t n, const size_t* current) {
             std::string& line = lines[n];
             if (st.mnemonic == "ret" && st.operands.empty() && current && near16(*current))

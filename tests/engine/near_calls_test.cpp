@@ -33,9 +33,22 @@ TEST(NearCalls, OnlyRoutinesThatEveryWayInAgreesOnGoShort) {
          image(routine("leaf", "retw") + routine("main", "callw\tleaf;hlt"))},
         {"one that pops its arguments reads them above a 32-bit return address",
          image(routine("leaf", "ret\t$4") + caller_of_leaf), image(routine("leaf", "ret\t$4") + caller_of_leaf)},
-        {"one whose address is taken",
-         image(routine("leaf", "ret") + routine("main", "movl\t$leaf, %eax;call\tleaf;hlt")),
-         image(routine("leaf", "ret") + routine("main", "movl\t$leaf, %eax;call\tleaf;hlt"))},
+        {"routines whose addresses are taken go 16-bit together, with the calls through them",
+         image(routine("leaf", "ret") + routine("other", "ret") +
+               routine("main", "movl\t$leaf, %eax;movl\t$other, %esi;call\tleaf;call\t*%esi;hlt")),
+         image(routine("leaf", "retw") + routine("other", "retw") +
+               routine("main", "movl\t$leaf, %eax;movl\t$other, %esi;callw\tleaf;callw\t*%si;hlt"))},
+        {"or stay 32-bit together, when one of them cannot go",
+         image(routine("leaf", "ret") + routine("other", "ret\t$4") +
+               routine("main", "movl\t$leaf, %eax;movl\t$other, %esi;call\tleaf;call\t*%esi;hlt")),
+         image(routine("leaf", "ret") + routine("other", "ret\t$4") +
+               routine("main", "movl\t$leaf, %eax;movl\t$other, %esi;call\tleaf;call\t*%esi;hlt"))},
+        {"or when another call goes through an address",
+         image(routine("leaf", "ret") + routine("main", "movl\t$leaf, %eax;call\tleaf;calll\t*%eax;hlt")),
+         image(routine("leaf", "ret") + routine("main", "movl\t$leaf, %eax;call\tleaf;calll\t*%eax;hlt"))},
+        {"a routine in a table of addresses",
+         image(routine("leaf", "ret") + caller_of_leaf) + "\t.data\n\t.long\tleaf\n",
+         image(routine("leaf", "ret") + caller_of_leaf) + "\t.data\n\t.long\tleaf\n"},
         {"one that never returns but may read arguments",
          image(routine("leaf", "movl\t4(%esp), %eax;hlt") + caller_of_leaf),
          image(routine("leaf", "movl\t4(%esp), %eax;hlt") + caller_of_leaf)},
@@ -47,11 +60,11 @@ TEST(NearCalls, OnlyRoutinesThatEveryWayInAgreesOnGoShort) {
         {"so a routine that pops its arguments keeps its tail's target 32-bit",
          image(routine("leaf", "ret") + routine("tail", "je\tleaf;ret\t$4") + routine("main", "call\tleaf;hlt")),
          image(routine("leaf", "ret") + routine("tail", "je\tleaf;ret\t$4") + routine("main", "call\tleaf;hlt"))},
-        {"a routine whose address is taken calls its tail's target and returns itself",
-         image(routine("leaf", "ret") + routine("handler", "jmp\tleaf") +
-               routine("main", "movl\t$handler, %eax;call\tleaf;hlt")),
+        {"a routine in a table calls its tail's target and returns itself",
+         image(routine("leaf", "ret") + routine("handler", "jmp\tleaf") + caller_of_leaf) +
+             "\t.data\n\t.long\thandler\n",
          image(routine("leaf", "retw") + routine("handler", "callw\tleaf\n\tretl") +
-               routine("main", "movl\t$handler, %eax;callw\tleaf;hlt"))},
+               routine("main", "callw\tleaf;hlt")) + "\t.data\n\t.long\thandler\n"},
         {"an alias is called as its routine",
          image(routine("leaf", "ret") + "\t.set\talias,leaf\n" + routine("main", "call\talias;hlt")),
          image(routine("leaf", "retw") + "\t.set\talias,leaf\n" + routine("main", "callw\talias;hlt"))},
