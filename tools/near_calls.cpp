@@ -8,10 +8,12 @@
 // - it returns with a plain `ret` (a `ret $n` pops arguments from the stack, which the compiler
 //   finds above a 32-bit return address; an explicit `retl` or `retw` is the asm's own), or,
 //   one that never returns, does not address the stack at all,
-// - its name appears nowhere but as the target of plain calls and jumps (a routine whose
-//   address is taken is called indirectly, or by asm, with whatever width that call has), and
+// - its name appears nowhere but as the target of plain calls and jumps (a routine in a table
+//   or called by asm is called with whatever width that call has); routines whose addresses
+//   the compiled code takes go 16-bit all together, with the calls through a register, or not
+//   at all, and
 // - the routines it jumps to in a tail call, and those that jump to it, qualify too: they share
-//   its return.
+//   its return (a pinned routine that pops nothing calls its target and returns itself).
 // The program code has no variable argument lists, the one way for a routine that returns with
 // a plain `ret` to read the stack above its return address.
 #include "tools/near_calls.h"
