@@ -29,9 +29,9 @@ void run_roll_view() {
     }
 }
 
-// Title and status text are written up to their NULs with no cell limit. The counter is
-// written over the border without clearing it: a shorter one leaves the cells it no longer
-// covers as the longer one left them until the next full redraw.
+// Title, status text and the counter's label are written up to their NULs with no cell limit.
+// The counter is written over the border without clearing it: a shorter one leaves the cells
+// it no longer covers as the longer one left them until the next full redraw.
 void draw_view_header() {
     const uint8_t frame = services::colour<L>(0);
     if (get(field::redraw) > services::redraw_body) {

@@ -26,7 +26,8 @@ enum class TextStyle : uint8_t {
     // cell (an odd start offset moves back one byte).
     hash_codes,
     // The roll's: the whole markup; a text block ends at its end mark, which is looked for
-    // before every row string, the first included, and starts on the cell given.
+    // before every row string, the first included, and starts on the cell given; a
+    // right-aligned label has no cell limit.
     whole_markup,
 };
 
@@ -130,11 +131,16 @@ template <class L> TextEnd write_marked_text(uint16_t text, uint16_t cell, uint8
 }
 
 // Writes text so that its last byte lands on the given cell when it holds no codes: it starts
-// (byte length - 1) cells to the left, each code byte counted as a cell.
+// (byte length - 1) cells to the left, each code byte counted as a cell. In the book's style it
+// takes 80 cells at most; in the roll's, like the roll's title, it has no cell limit.
 template <class L> TextEnd write_right_aligned(uint16_t text, uint16_t last_cell, uint8_t attribute) {
     uint16_t length = 0;
     while (pc::near_read8(uint16_t(text + length)) != 0) ++length;
-    return write_marked_text<L>(text, uint16_t(last_cell - 2 * (length - 1)), attribute);
+    const uint16_t start = uint16_t(last_cell - 2 * (length - 1));
+    if constexpr (L::text_style == TextStyle::whole_markup)
+        return write_marked_text_limited<L>(text, start, attribute, no_cell_limit);
+    else
+        return write_marked_text<L>(text, start, attribute);
 }
 
 // Draws a text block: its row strings one below the other from the given cell, each with a

@@ -231,6 +231,15 @@ TEST_F(RollScenario, TitlesAndTextBlocksTakeTheWholeMarkup) {
     const RollRun empty = run_scenario(file, "", "Esc");
     EXPECT_TRUE(empty.pc->text_page() == view.pc->text_page());
     EXPECT_EQ(empty.pc->bell_count(), 1);
+
+    // The counter's label, like the title, has no cell limit: 80 blanks from column 74 of row
+    // 0 (its 3 bytes end left of the digit on column 77), then the 'x' as the 81st cell.
+    const std::string label("\xE0\x80x\0", 4);
+    std::copy(label.begin(), label.end(), file.begin() + (roll::field::line_label.offset - 0x100 + 64));
+    const RollRun counter = run_scenario(file, "", "");
+    EXPECT_EQ(counter.text(0, 72, 8), "──      ");
+    EXPECT_EQ(counter.text(1, 72, 4), "  x ");
+    EXPECT_EQ(counter.attr(1, 74), colours[0]);
 }
 
 TEST_F(RollScenario, AMonochromeScreenTakesTheMonoColoursForTheWholeRun) {
