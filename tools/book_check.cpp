@@ -88,23 +88,19 @@ std::string check_positions(const Image& image) {
 // a blank, the line number and line_label right-aligned, then from six cells left of the
 // label's first, a blank, the chapter number and chapter_label. text_width must leave it room.
 std::string check_position_text(const Image& image, uint16_t count, uint16_t most_lines) {
-    const auto digits = [](uint32_t n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : n < 10000 ? 4 : 5; };
-    const auto label_bytes = [&](const SettingsField& f) { return int32_t(*image.string_length(f.offset, f.offset + f.width)); };
-    const auto label_cells = [&](const SettingsField& f) { return int32_t(text_cells(image.bytes(f.offset, f.offset + f.width), Markup::marked_text)); };
+    const auto label_bytes = [&](const SettingsField& f) { return *image.string_length(f.offset, f.offset + f.width); };
+    const auto label_cells = [&](const SettingsField& f) { return text_cells(image.bytes(f.offset, f.offset + f.width), Markup::marked_text); };
     const uint8_t flags = uint8_t(image.get(field::display_flags));
     PageReach reach;
     int32_t cell = 0; // from the last cell, on column text_width
     if (!(flags & book::hide_line_number)) {
-        const int32_t last = cell - 2 * digits(most_lines) - 2; // the label's last cell
-        const int32_t first = last - 2 * (label_bytes(field::line_label) - 1);
-        reach.cells(cell, 1).cells(last + 2, digits(most_lines)).cells(first, uint32_t(label_cells(field::line_label)));
-        cell = first + 2 * label_cells(field::line_label) - 12;
+        const int32_t first = labelled_number_reach(reach, cell, decimal_digits(most_lines), label_bytes(field::line_label),
+                                                    label_cells(field::line_label));
+        cell = first + 2 * int32_t(label_cells(field::line_label)) - 12;
     }
-    if (!(flags & book::hide_chapter_numbers)) {
-        const int32_t last = cell - 2 * digits(count) - 2;
-        const int32_t first = last - 2 * (label_bytes(field::chapter_label) - 1);
-        reach.cells(cell, 1).cells(last + 2, digits(count)).cells(first, uint32_t(label_cells(field::chapter_label)));
-    }
+    if (!(flags & book::hide_chapter_numbers))
+        labelled_number_reach(reach, cell, decimal_digits(count), label_bytes(field::chapter_label),
+                              label_cells(field::chapter_label));
     const uint16_t width = image.get(field::text_width);
     return reach.check(uint16_t(image.get(field::screen_shift) + 2 * width),
                        std::string(field::text_width.name) + " " + std::to_string(width),

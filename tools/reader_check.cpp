@@ -66,4 +66,18 @@ std::string arrow_cells_fault(const ImageView& image, const SettingsField& arrow
     return {};
 }
 
+uint32_t decimal_digits(uint32_t n) {
+    uint32_t digits = 1;
+    for (; n >= 10; n /= 10) ++digits;
+    return digits;
+}
+
+int32_t labelled_number_reach(PageReach& reach, int32_t cell, uint32_t digits, uint32_t label_bytes,
+                              uint32_t label_cells) {
+    const int32_t last = cell - 2 * int32_t(digits) - 2; // the label's last cell
+    const int32_t first = last - 2 * (int32_t(label_bytes) - 1);
+    reach.cells(cell, 1).cells(last + 2, digits).cells(first, label_cells);
+    return first;
+}
+
 } // namespace tools

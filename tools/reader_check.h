@@ -12,6 +12,7 @@
 #include "machine/program_file.h"
 #include "services/settings_field.h"
 #include "tools/document_text.h"
+#include "tools/page_reach.h"
 
 namespace tools {
 
@@ -67,5 +68,15 @@ std::vector<uint32_t> block_cells(std::span<const uint8_t> block, Markup markup,
 
 // Each of the four scroll mark cells of arrow_cells on the page.
 std::string arrow_cells_fault(const ImageView& image, const SettingsField& arrow_cells);
+
+// The digits of n in decimal.
+uint32_t decimal_digits(uint32_t n);
+
+// A number on the top border with its label in front, as the readers write it leftwards from
+// `cell` (bytes from the position the reach is checked from): a blank on cell, `digits` digits
+// left of it, and the label right-aligned by its byte length, taking `label_cells` cells. Gives
+// back the label's first cell.
+int32_t labelled_number_reach(PageReach& reach, int32_t cell, uint32_t digits, uint32_t label_bytes,
+                              uint32_t label_cells);
 
 } // namespace tools

@@ -50,6 +50,24 @@ std::string check_positions(const ImageView& image) {
     return reach.check(anchor, named(field::dialog_anchor, anchor), "the quit box, the print dialog or a printing box");
 }
 
+// The line counter, when the view shows one: it ends on column text_width of row 0 and is
+// written leftwards (a blank, the line number, line_label with no cell limit), at its widest
+// for the last full window.
+std::string check_line_counter(const ImageView& image) {
+    const uint16_t count = image.get(field::line_count);
+    const uint16_t rows = image.get(field::text_rows);
+    if ((image.get(field::display_flags) & roll::hide_line_number) != 0 || count <= rows) return {};
+    const SettingsField& label = field::line_label;
+    PageReach reach;
+    labelled_number_reach(reach, 0, decimal_digits(uint32_t(count - rows + 1)),
+                          *image.string_length(label.offset, label.offset + label.width),
+                          text_cells(image.bytes(label.offset, label.offset + label.width), Markup::document_line,
+                                     UINT32_MAX));
+    const uint16_t width = image.get(field::text_width);
+    return reach.check(uint16_t(image.get(field::screen_shift) + 2 * width),
+                       std::string(field::text_width.name) + " " + std::to_string(width), "the line counter");
+}
+
 // The screen: geometry that keeps the view on the page, and the stored positions.
 std::string check_screen(const ImageView& image) {
     if (std::string fault = bounds_fault(image, {
@@ -60,6 +78,7 @@ std::string check_screen(const ImageView& image) {
         !fault.empty())
         return fault;
     if (std::string fault = screen_shift_fault(image, field::screen_shift); !fault.empty()) return fault;
+    if (std::string fault = check_line_counter(image); !fault.empty()) return fault;
     return check_positions(image);
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/book_source.h"
 #include "tools/document_text.h"
+#include "tools/reader_check.h"
 
 namespace tools {
 namespace {
@@ -12,18 +13,12 @@ constexpr auto roll_settings = reader_setting_directives<ReaderOptions, 0>();
 // Row 0 from column 2 up to the frame's corner on column 79.
 constexpr unsigned top_border_cells = 77;
 
-unsigned digits(unsigned n) {
-    unsigned d = 1;
-    for (; n >= 10; n /= 10) ++d;
-    return d;
-}
-
 // The cells of the widest line counter the view shows ("Line N" and a blank on each side), or 0
 // when it shows none: the document fits the window, or the counter is hidden.
 unsigned widest_counter_cells(const RollDescription& roll) {
     const size_t line_count = roll.lines.size() + 1; // the closing line counted
     if (roll.options.hide_line_number || line_count <= roll_text_rows) return 0;
-    return 7 + digits(unsigned(line_count - roll_text_rows + 1));
+    return 7 + decimal_digits(uint32_t(line_count - roll_text_rows + 1));
 }
 
 // What is wrong with a directive that is no setting of a roll.

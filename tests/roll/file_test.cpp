@@ -226,6 +226,8 @@ TEST(RollCheck, NamesWhatIsWrong) {
         {"text_rows 23", set(field::text_rows, 23)},
         {"frame_middle_rows 0", set(field::frame_middle_rows, 0)},
         {"screen_shift 4", set(field::screen_shift, 4)},
+        // The widest counter, " Line 20 ", ends on column text_width: from column 7 it starts on -1.
+        {"text_width 7 puts the line counter off", set(field::text_width, 7)},
         {"status_pos 0F64h puts status_text off", set(field::status_pos, 3940)},
         {"arrow_cells[3] 0FA0h puts a scroll mark off", [&](Bytes& f) { patch(f, {field::arrow_cells.offset + 6, 2, "arrow"}, 4000); }},
         {"dialog_anchor 0258h puts the quit box, the print dialog", set(field::dialog_anchor, 600)},
@@ -257,6 +259,12 @@ TEST(RollCheck, NamesWhatIsWrong) {
     Bytes last_window = good;
     patch(last_window, field::top_line, 19);
     EXPECT_EQ(tools::check_roll_file(last_window), "");
+    Bytes narrow = good;
+    patch(narrow, field::text_width, 8);
+    EXPECT_EQ(tools::check_roll_file(narrow), "");
+    patch(narrow, field::text_width, 7);
+    patch(narrow, field::display_flags, roll::hide_line_number); // no counter
+    EXPECT_EQ(tools::check_roll_file(narrow), "");
 }
 
 TEST(RollCheck, ABookAndARollAreToldApart) {
