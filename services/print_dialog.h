@@ -25,8 +25,8 @@ template <class L> BlockEnd draw_print_dialog_box(uint8_t middle_rows, uint16_t 
     pc::near_write8(L::redraw(), redraw_full);
     pc::near_write8(L::print_stop(), 0);
     const uint16_t anchor = pc::near_read16(L::dialog_anchor());
-    draw_box<L>(uint16_t(anchor - dialog_black_area_offset), 24, uint8_t(middle_rows + 2), 0x00, L::frame_chars());
-    draw_box<L>(uint16_t(anchor - dialog_box_offset), 20, middle_rows, colour<L>(2), L::frame_chars());
+    draw_box<L>(uint16_t(anchor - dialog_black_area_offset), box_fill(24, 0x00), uint8_t(middle_rows + 2));
+    draw_box<L>(uint16_t(anchor - dialog_box_offset), box_fill(20, colour<L>(2)), middle_rows);
     return write_marked_block<L>(texts, uint16_t(anchor - dialog_texts_offset), colour<L>(2));
 }
 

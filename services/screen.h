@@ -11,32 +11,37 @@
 
 namespace services {
 
+// A box row's width and attribute in one argument: the width in the low byte, the attribute
+// in the high byte (the routines below take three register arguments that way).
+inline constexpr uint16_t box_fill(uint8_t width, uint8_t attribute) { return uint16_t(attribute << 8 | width); }
+
 // One box row: the left character, width fill characters, the right character, all in the
-// attribute. Gives back the cell one row below the row's first cell.
-template <class L>
-uint16_t draw_box_row(uint16_t cell, uint8_t width, uint8_t attribute, uint16_t three_chars) {
+// attribute (fill as box_fill gives it). Gives back the cell one row below the row's first cell.
+template <class L> uint16_t draw_box_row(uint16_t cell, uint16_t fill, uint16_t three_chars) {
     const uint16_t segment = text_segment<L>();
     uint16_t at = cell;
     for (uint8_t i = 0; i < 3; ++i)
-        at = put_cells(segment, at, pc::near_read8(uint16_t(three_chars + i)), attribute, i == 1 ? width : 1);
+        at = put_cells(segment, at, pc::near_read8(uint16_t(three_chars + i)), uint8_t(fill >> 8),
+                       i == 1 ? uint8_t(fill) : 1);
     return uint16_t(cell + 160);
 }
 
-// A box of middle + 3 rows and width + 2 columns with its top-left corner on cell: the top
+// A box of middle + 3 rows and width + 2 columns (fill as box_fill gives them with the
+// attribute) with its top-left corner on cell, drawn from the frame set frame_chars: the top
 // row, middle + 1 middle rows, the bottom row. Its inside takes the middle fill character.
-template <class L>
-void draw_box(uint16_t cell, uint8_t width, uint8_t middle, uint8_t attribute, uint16_t frame_set) {
-    cell = draw_box_row<L>(cell, width, attribute, frame_set);
+template <class L> void draw_box(uint16_t cell, uint16_t fill, uint8_t middle) {
+    const uint16_t frame_set = L::frame_chars();
+    cell = draw_box_row<L>(cell, fill, frame_set);
     for (uint16_t n = 0; n <= middle; ++n)
-        cell = draw_box_row<L>(cell, width, attribute, uint16_t(frame_set + 3));
-    draw_box_row<L>(cell, width, attribute, uint16_t(frame_set + 6));
+        cell = draw_box_row<L>(cell, fill, uint16_t(frame_set + 3));
+    draw_box_row<L>(cell, fill, uint16_t(frame_set + 6));
 }
 
 // The full-screen frame: frame_chars at screen_shift, text_width wide inside, with
 // frame_middle_rows middle rows (their low bytes).
 template <class L> void draw_screen_frame(uint8_t attribute) {
-    draw_box<L>(pc::near_read16(L::screen_shift()), uint8_t(pc::near_read16(L::text_width())),
-                uint8_t(pc::near_read16(L::frame_middle_rows())), attribute, L::frame_chars());
+    draw_box<L>(pc::near_read16(L::screen_shift()), box_fill(uint8_t(pc::near_read16(L::text_width())), attribute),
+                uint8_t(pc::near_read16(L::frame_middle_rows())));
 }
 
 // The screen-save buffer lies this many paragraphs behind the program segment.

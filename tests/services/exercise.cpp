@@ -47,7 +47,7 @@ void print_chapter() {
 
 void draw_quit_box() {
     const uint16_t anchor = get(field::dialog_anchor);
-    services::draw_box<L>(uint16_t(anchor - 664), 24, 5, 0x00, field::frame_chars.offset);
+    services::draw_box<L>(uint16_t(anchor - 664), services::box_fill(24, 0x00), 5);
     services::write_marked_block<L>(field::quit_box.offset, uint16_t(anchor - 174), services::colour<L>(9));
     services::beep();
 }

@@ -7,8 +7,6 @@
 namespace services_test {
 namespace {
 
-using book::field::frame_chars;
-
 class Screen : public ServicesTest {
 protected:
     // The character and attribute bytes of the text page at 0xB800, past the visible cells too.
@@ -16,7 +14,7 @@ protected:
 };
 
 TEST_F(Screen, BoxOfOneMiddleRowHasFourRows) {
-    services::draw_box<L>(cell(5, 10), 3, 1, 0x1E, frame_chars.offset);
+    services::draw_box<L>(cell(5, 10), services::box_fill(3, 0x1E), 1);
     EXPECT_EQ(chars(cell(4, 10), 5), std::string(5, '\xFA'));
     EXPECT_EQ(chars(cell(5, 9), 7), "\xFA\xDA\xC4\xC4\xC4\xBF\xFA");
     EXPECT_EQ(chars(cell(6, 10), 5), "\xB3   \xB3");
@@ -28,7 +26,7 @@ TEST_F(Screen, BoxOfOneMiddleRowHasFourRows) {
 }
 
 TEST_F(Screen, BoxOfWidthZeroHasTwoCellsARow) {
-    services::draw_box<L>(cell(5, 10), 0, 2, 0x00, frame_chars.offset);
+    services::draw_box<L>(cell(5, 10), services::box_fill(0, 0x00), 2);
     const char* rows[] = {"\xDA\xBF", "\xB3\xB3", "\xB3\xB3", "\xB3\xB3", "\xC0\xD9"};
     for (int row = 0; row < 5; ++row) {
         EXPECT_EQ(chars(cell(5 + row, 10), 3), std::string(rows[row]) + "\xFA");
@@ -38,7 +36,7 @@ TEST_F(Screen, BoxOfWidthZeroHasTwoCellsARow) {
 }
 
 TEST_F(Screen, BoxOfNoMiddleCountHasOneMiddleRow) {
-    services::draw_box<L>(cell(5, 10), 1, 0, 0x07, frame_chars.offset);
+    services::draw_box<L>(cell(5, 10), services::box_fill(1, 0x07), 0);
     EXPECT_EQ(chars(cell(6, 10), 3), "\xB3 \xB3");
     EXPECT_EQ(chars(cell(7, 10), 3), "\xC0\xC4\xD9");
     EXPECT_EQ(char_at(cell(8, 10)), untouched_char);
