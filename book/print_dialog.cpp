@@ -27,10 +27,10 @@ constexpr uint16_t margin_offset = 178;     // after: row R+1, last digit in col
 
 uint16_t anchor() { return get(field::dialog_anchor); }
 
-// Entry `index` of a table of fixed-width names, written with a budget of that width.
-void write_option_name(uint16_t table, uint16_t index, uint16_t width, uint16_t cell) {
-    services::write_marked_text_limited<L>(uint16_t(fixed_texts() + table + index * width), cell,
-                                           services::colour<L>(3), width);
+// A name of a table of fixed-width names (its offset in the fixed texts), written with a budget
+// of that width.
+void write_option_name(uint16_t name, uint16_t width, uint16_t cell) {
+    services::write_marked_text_limited<L>(uint16_t(fixed_texts() + name), cell, services::colour<L>(3), width);
 }
 
 void print_all_chapters() {
@@ -89,10 +89,10 @@ void draw_print_dialog() {
 // The four values in colours[3], each ending on column K+9. The margin's digits take the
 // attributes of the field that the dialog's texts leave in colours[3].
 void draw_print_values() {
-    write_option_name(texts::scope_names, get(field::print_scope) != 0 ? 1 : 0, 4,
+    write_option_name(uint16_t(texts::scope_names + (get(field::print_scope) != 0 ? 4 : 0)), 4,
                       uint16_t(anchor() - scope_offset));
-    write_option_name(texts::port_names, get(field::print_port), 4, uint16_t(anchor() - port_offset));
-    write_option_name(texts::form_feed_names, get(field::print_form_feed) == 1 ? 1 : 0, 3,
+    write_option_name(uint16_t(texts::port_names + get(field::print_port) * 4), 4, uint16_t(anchor() - port_offset));
+    write_option_name(uint16_t(texts::form_feed_names + (get(field::print_form_feed) == 1 ? 3 : 0)), 3,
                       uint16_t(anchor() + form_feed_offset));
     services::write_number<L>(get(field::left_margin), uint16_t(anchor() + margin_offset));
 }
