@@ -52,11 +52,11 @@ void draw_chapter_header() {
     uint16_t cell = shifted(uint16_t(2 * get(field::text_width)));
     if (scrolls && !flag_set(hide_line_number)) {
         const services::TextEnd label = services::write_labelled_number<L>(
-            cell, uint16_t(get(field::top_line) + 1), field::line_label.offset, attribute);
+            cell, uint16_t(get(field::top_line) + 1), field::line_label.offset);
         cell = uint16_t(label.cell - 12); // the label's leading blank, six cells back
     }
     if (!flag_set(hide_chapter_numbers))
-        services::write_labelled_number<L>(cell, uint16_t(current_chapter() + 1), field::chapter_label.offset, attribute);
+        services::write_labelled_number<L>(cell, uint16_t(current_chapter() + 1), field::chapter_label.offset);
 }
 
 void handle_chapter_key(uint8_t scan_code) {

@@ -42,7 +42,7 @@ void draw_view_header() {
     }
     if ((get(field::display_flags) & hide_line_number) == 0 && get(field::line_count) > get(field::text_rows))
         services::write_labelled_number<L>(services::shifted<L>(uint16_t(2 * get(field::text_width))),
-                                           uint16_t(get(field::top_line) + 1), field::line_label.offset, frame);
+                                           uint16_t(get(field::top_line) + 1), field::line_label.offset);
 }
 
 // No Enter, Left or Right here; the Shift, Ctrl and Alt forms of a key act as the key.

@@ -23,10 +23,10 @@ template <class L> uint16_t write_number(uint16_t value, uint16_t cell) {
 
 // A number on a border with its label in front: a blank on `cell` (character only), the
 // number with its last digit on the cell to its left, and the label right-aligned so that it
-// ends just left of the number's first digit, in the attribute given.
-template <class L> TextEnd write_labelled_number(uint16_t cell, uint16_t number, uint16_t label, uint8_t attribute) {
+// ends just left of the number's first digit, in colours[0], the colour of the frame it sits on.
+template <class L> TextEnd write_labelled_number(uint16_t cell, uint16_t number, uint16_t label) {
     pc::far_write8(text_segment<L>(), cell, ' ');
-    return write_right_aligned<L>(label, write_number<L>(number, uint16_t(cell - 2)), attribute);
+    return write_right_aligned<L>(label, write_number<L>(number, uint16_t(cell - 2)), colour<L>(0));
 }
 
 } // namespace services
