@@ -20,15 +20,16 @@
 
 namespace services {
 
+// The whole markup is 0, so that a pen (make_pen) in it carries no style bits to set.
 enum class TextStyle : uint8_t {
-    // The book's: '#' codes alone (blank-run bytes and '~' are shown as characters); a text
-    // block's first row string is drawn before any test for the end mark, from a character
-    // cell (an odd start offset moves back one byte).
-    hash_codes,
     // The roll's: the whole markup; a text block ends at its end mark, which is looked for
     // before every row string, the first included, and starts on the cell given; a
     // right-aligned label has no cell limit.
     whole_markup,
+    // The book's: '#' codes alone (blank-run bytes and '~' are shown as characters); a text
+    // block's first row string is drawn before any test for the end mark, from a character
+    // cell (an odd start offset moves back one byte).
+    hash_codes,
 };
 
 // Where a writer stopped: the first byte not read (past the NUL when the NUL ended the text),
@@ -72,14 +73,23 @@ template <class L> bool apply_hash_code(uint8_t c, uint8_t& attribute) {
     return true;
 }
 
+// The attribute in the low byte, the style in the next, the budget in the high half.
+inline constexpr uint32_t make_pen(uint8_t attribute, uint16_t budget, TextStyle style) {
+    return uint32_t(budget) << 16 | uint32_t(style) << 8 | attribute;
+}
+
 // Writes text from cell in the given attribute until its NUL or until budget cells are
 // written; the byte after the last cell is not read, and a blank run is cut at the budget's
 // end. A '#' or 0xE0 right before the NUL takes no cell and the NUL still ends the text. A
 // budget of 0 writes and reads nothing. The style is an argument, not a template parameter:
-// the book writes in both, and one routine serves them.
-template <class L>
-TextEnd write_text(uint16_t text, uint16_t cell, uint8_t attribute, uint16_t budget, TextStyle style) {
-    const bool whole = style == TextStyle::whole_markup;
+// the book writes in both, and one routine serves them. The attribute, the style and the
+// budget come as one pen (see make_pen), which keeps the routine at three register arguments.
+template <class L> TextEnd write_text(uint16_t text, uint16_t cell, uint32_t pen) {
+    uint8_t attribute = uint8_t(pen);
+    // A reader whose own style is the whole markup writes nothing in the other.
+    const bool whole =
+        L::text_style == TextStyle::whole_markup || TextStyle(uint8_t(pen >> 8)) == TextStyle::whole_markup;
+    uint16_t budget = uint16_t(pen >> 16);
     const uint16_t segment = text_segment<L>();
     while (budget != 0) {
         const uint8_t b = pc::near_read8(text++);
@@ -123,7 +133,7 @@ TextEnd write_text(uint16_t text, uint16_t cell, uint8_t attribute, uint16_t bud
 // A short text of the reader, in its own style.
 template <class L>
 TextEnd write_marked_text_limited(uint16_t text, uint16_t cell, uint8_t attribute, uint16_t budget) {
-    return write_text<L>(text, cell, attribute, budget, L::text_style);
+    return write_text<L>(text, cell, make_pen(attribute, budget, L::text_style));
 }
 
 template <class L> TextEnd write_marked_text(uint16_t text, uint16_t cell, uint8_t attribute) {

@@ -21,8 +21,8 @@ struct LineEnd {
 // cells are spent, by a character or by a blank run (a run is cut at the row's end); the bytes
 // behind are then not read.
 template <class L> LineEnd render_text_line(uint16_t line, uint16_t row_start) {
-    const TextEnd end = write_text<L>(line, row_start, colour<L>(1), pc::near_read16(L::text_width()),
-                                          TextStyle::whole_markup);
+    const uint32_t pen = make_pen(colour<L>(1), pc::near_read16(L::text_width()), TextStyle::whole_markup);
+    const TextEnd end = write_text<L>(line, row_start, pen);
     put_cells(text_segment<L>(), end.cell, ' ', end.attribute, end.budget);
     return {end.next, uint16_t(row_start + 160)};
 }
