@@ -64,8 +64,11 @@ std::vector<uint8_t> make_program_file(std::span<const uint8_t> image) {
         throw std::length_error("the image of " + std::to_string(image.size()) +
                                 " bytes does not fit its segment with its stack (at most " +
                                 std::to_string(max_image_with_stack) + " bytes)");
-    const auto header = encode_header(make_program_header(uint32_t(image.size()),
-                                                          program_minimum(uint32_t(image.size()))));
+    return make_program_file(image, program_minimum(uint32_t(image.size())));
+}
+
+std::vector<uint8_t> make_program_file(std::span<const uint8_t> image, uint16_t min_extra) {
+    const auto header = encode_header(make_program_header(uint32_t(image.size()), min_extra));
     std::vector<uint8_t> file(header.size() + image.size());
     std::copy(header.begin(), header.end(), file.begin());
     std::copy(image.begin(), image.end(), file.begin() + header.size());

@@ -53,6 +53,8 @@ std::array<uint8_t, program_header_size> encode_header(const ProgramHeader& head
 // Header and image as one file, with program_minimum. The image must not exceed
 // max_image_with_stack.
 std::vector<uint8_t> make_program_file(std::span<const uint8_t> image);
+// Header and image as one file, with the given minimum.
+std::vector<uint8_t> make_program_file(std::span<const uint8_t> image, uint16_t min_extra);
 
 // Reads and checks the header of a whole file. Returns an empty string when the file is a
 // program file of this system that the simulated PC can load (its memory request fits what

@@ -96,7 +96,7 @@ std::vector<uint8_t> build_book_image(const BookDescription& book,
     const size_t end = texts_at + texts.bytes.size();
     check_image_fits(end, "book", [&](size_t limit) { return first_line_past(book, titles_at, texts_at, limit); });
 
-    std::vector<uint8_t> image = begin_reader_image(book::book_settings_end, reader_code);
+    std::vector<uint8_t> image = begin_program_image(book::book_settings_end, reader_code);
     image.resize(document - book::texts::block_size - machine::load_offset);
     const std::vector<uint8_t> fixed_texts = reader_fixed_texts();
     image.insert(image.end(), fixed_texts.begin(), fixed_texts.end());

@@ -6,13 +6,14 @@
 
 #include "diskintro/intro_state.h"
 #include "machine/program_file.h"
+#include "tools/image_view.h"
 #include "tools/intro_image.h"
 
 namespace tools {
 namespace {
 
 namespace field = diskintro::field;
-constexpr uint32_t base = machine::load_offset;
+constexpr uint32_t base = ImageView::base;
 constexpr size_t longest_statement = 255;
 constexpr std::string_view statement_letters = "=N5@A>WQ0:CO\\_n";
 
@@ -26,26 +27,8 @@ std::string byte_name(uint8_t b) {
     return std::string("the byte ") + hex;
 }
 
-// The image as the program segment holds it: every address is a load offset.
-class Image {
-public:
-    explicit Image(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-    uint32_t end() const { return base + uint32_t(bytes_.size()); }
-    uint8_t byte(uint32_t at) const { return bytes_[at - base]; }
-    uint16_t get(const SettingsField& f) const {
-        return f.width == 1 ? byte(f.offset) : uint16_t(byte(f.offset) | byte(f.offset + 1) << 8);
-    }
-    std::span<const uint8_t> field_bytes(const SettingsField& f) const {
-        return bytes_.subspan(f.offset - base, f.width);
-    }
-    std::span<const uint8_t> bytes(uint32_t from, uint32_t to) const { return bytes_.subspan(from - base, to - from); }
-
-private:
-    std::span<const uint8_t> bytes_;
-};
-
 // The banner is one line ended by 1Ah; each message ends with its '$' inside its field.
-std::string check_texts(const Image& image) {
+std::string check_texts(const ImageView& image) {
     const auto banner = image.field_bytes(field::banner);
     if (std::find(banner.begin(), banner.end(), 0x1A) == banner.end()) return "the banner has no closing 1Ah";
     for (const SettingsField& f : {field::terminate_question, field::break_message, field::stack_message}) {
@@ -57,7 +40,7 @@ std::string check_texts(const Image& image) {
 }
 
 // The text window lies on the 80 x 25 page, and a monochrome screen is the page at B000h.
-std::string check_screen(const Image& image) {
+std::string check_screen(const ImageView& image) {
     const unsigned left = image.get(field::window_left), top = image.get(field::window_top);
     const unsigned width = image.get(field::window_width), height = image.get(field::window_height);
     if (left + width > 80 || top + height > 25)
@@ -112,7 +95,7 @@ std::optional<ScriptFault> check_intro_script(std::span<const uint8_t> script) {
 
 std::string check_intro_file(std::span<const uint8_t> file) {
     if (std::string fault = machine::check_program_file(file); !fault.empty()) return fault;
-    const Image image(file.subspan(machine::program_header_size));
+    const ImageView image(file.subspan(machine::program_header_size));
     if (image.end() < diskintro::intro_state_end + intro_script_marker.size())
         return "the image has " + std::to_string(image.end() - base) + " bytes, too few for an introduction";
     if (image.byte(base) != 0xE9 ||

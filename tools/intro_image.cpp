@@ -6,28 +6,13 @@
 
 #include "diskintro/intro_state.h"
 #include "machine/program_file.h"
+#include "tools/image_writer.h"
 
 namespace tools {
 namespace {
 
 namespace field = diskintro::field;
 constexpr uint32_t base = machine::load_offset;
-
-class StateWriter {
-public:
-    explicit StateWriter(std::vector<uint8_t>& image) : image_(image) {}
-    void put(const SettingsField& f, uint16_t value) {
-        image_[f.offset - base] = uint8_t(value);
-        if (f.width == 2) image_[f.offset - base + 1] = uint8_t(value >> 8);
-    }
-    void put(const SettingsField& f, std::string_view bytes) {
-        std::copy(bytes.begin(), bytes.end(), image_.begin() + (f.offset - base));
-    }
-    void put_variable(uint8_t v, uint8_t value) { image_[diskintro::variable_offset(v) - base] = value; }
-
-private:
-    std::vector<uint8_t>& image_;
-};
 
 // The image's bytes in front of the script.
 size_t bytes_before_script(std::span<const uint8_t> program_code) {
@@ -51,11 +36,7 @@ std::vector<uint8_t> build_intro_image(std::span<const uint8_t> script, std::str
     if (std::any_of(banner.begin(), banner.end(), [](char c) { return uint8_t(c) < 0x20; }))
         throw std::length_error("the banner is one line: it holds no byte below 20h");
 
-    std::vector<uint8_t> image(diskintro::intro_state_end - base);
-    image[0] = 0xE9; // the entry jump over the banner and the state
-    image[1] = uint8_t(diskintro::intro_state_size);
-    image[2] = uint8_t(diskintro::intro_state_size >> 8);
-    image.insert(image.end(), program_code.begin(), program_code.end());
+    std::vector<uint8_t> image = begin_program_image(diskintro::intro_state_end, program_code);
     image.insert(image.end(), intro_script_marker.begin(), intro_script_marker.end());
     const uint32_t script_start = base + uint32_t(image.size());
     image.insert(image.end(), script.begin(), script.end());
@@ -65,19 +46,20 @@ std::vector<uint8_t> build_intro_image(std::span<const uint8_t> script, std::str
                                 " leave the statement buffer and the stack their room in the segment");
     const uint32_t work_area = (base + uint32_t(image.size()) + 15) & ~uint32_t(15);
 
-    StateWriter s(image);
+    SettingsWriter s(image);
+    const auto put_variable = [&](uint8_t v, uint8_t value) { image[diskintro::variable_offset(v) - base] = value; };
     std::string line(banner);
     line += '\x1A';
     s.put(field::banner, line);
     s.put(field::screen_segment, 0xB000);
     s.put(field::break_mode, 'A');
     s.put(field::cursor_size, 1);
-    s.put_variable('B', 8);
-    s.put_variable('C', 10);
-    s.put_variable('D', 8);
-    s.put_variable('H', 1);
-    s.put_variable('I', 0x17);
-    s.put_variable('J', 0x40);
+    put_variable('B', 8);
+    put_variable('C', 10);
+    put_variable('D', 8);
+    put_variable('H', 1);
+    put_variable('I', 0x17);
+    put_variable('J', 0x40);
     s.put(field::pointer_left_x, 220);
     s.put(field::pointer_right_x, 380);
     s.put(field::window_width, 80);
@@ -93,12 +75,7 @@ std::vector<uint8_t> build_intro_image(std::span<const uint8_t> script, std::str
 std::vector<uint8_t> build_intro_file(std::span<const uint8_t> script, std::string_view banner,
                                       std::span<const uint8_t> program_code) {
     const std::vector<uint8_t> image = build_intro_image(script, banner, program_code);
-    const uint32_t size = uint32_t(image.size());
-    const auto header = machine::encode_header(machine::make_program_header(size, machine::segment_minimum(size)));
-    std::vector<uint8_t> file(header.size() + image.size());
-    std::copy(header.begin(), header.end(), file.begin());
-    std::copy(image.begin(), image.end(), file.begin() + long(header.size()));
-    return file;
+    return machine::make_program_file(image, machine::segment_minimum(uint32_t(image.size())));
 }
 
 } // namespace tools

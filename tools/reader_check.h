@@ -1,5 +1,5 @@
-// What the checks of book and roll files share: the image as the program segment holds it, and
-// the faults that both readers' settings blocks can have.
+// What the checks of book and roll files share: the faults that both readers' settings blocks
+// can have.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -12,31 +12,10 @@
 #include "machine/program_file.h"
 #include "services/settings_field.h"
 #include "tools/document_text.h"
+#include "tools/image_view.h"
 #include "tools/page_reach.h"
 
 namespace tools {
-
-// The image as the program segment holds it: every address is a load offset.
-class ImageView {
-public:
-    static constexpr uint32_t base = machine::load_offset;
-    explicit ImageView(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-    uint32_t end() const { return base + uint32_t(bytes_.size()); } // one past the last byte
-    bool holds(uint32_t from, uint32_t size) const { return from >= base && from + size <= end(); }
-    uint8_t byte(uint32_t at) const { return bytes_[at - base]; }
-    uint16_t word(uint32_t at) const { return uint16_t(byte(at) | byte(at + 1) << 8); }
-    uint16_t get(const SettingsField& f) const { return f.width == 1 ? byte(f.offset) : word(f.offset); }
-    std::span<const uint8_t> bytes(uint32_t from, uint32_t to) const { return bytes_.subspan(from - base, to - from); }
-    // The length of the NUL-terminated string at `at` when its NUL lies before `limit`.
-    std::optional<uint32_t> string_length(uint32_t at, uint32_t limit) const {
-        for (uint32_t p = at; p < std::min(limit, end()); ++p)
-            if (byte(p) == 0) return p - at;
-        return std::nullopt;
-    }
-
-private:
-    std::span<const uint8_t> bytes_;
-};
 
 // The settings block's texts end inside their fields; `block` is a text block whose row
 // strings and end mark lie inside its field.

@@ -8,11 +8,6 @@
 #include "tools/source_reading.h"
 
 namespace tools {
-namespace {
-
-size_t at(const SettingsField& f) { return f.offset - machine::load_offset; }
-
-} // namespace
 
 std::string quit_box(char blink_letter) {
     const std::string border(13, '\xC4');
@@ -29,43 +24,12 @@ std::string arrow_cells(uint16_t screen_shift) {
     return bytes;
 }
 
-void SettingsWriter::put(const SettingsField& f, uint16_t value) {
-    image_[at(f)] = uint8_t(value);
-    if (f.width == 2) image_[at(f) + 1] = uint8_t(value >> 8);
-}
-
-void SettingsWriter::put(const SettingsField& f, std::string_view bytes) {
-    if (bytes.size() > f.width)
-        throw std::length_error(std::string(f.name) + " holds " + std::to_string(f.width) + " bytes, not " +
-                                std::to_string(bytes.size()));
-    std::fill_n(image_.begin() + at(f), f.width, 0);
-    std::copy(bytes.begin(), bytes.end(), image_.begin() + at(f));
-}
-
-void SettingsWriter::put(const SettingsField& f, const std::array<uint8_t, 10>& table) {
-    std::copy(table.begin(), table.end(), image_.begin() + at(f));
-}
-
 void append_bytes(std::vector<uint8_t>& out, std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
 
 std::vector<uint8_t> joined(std::initializer_list<std::span<const uint8_t>> parts) {
     std::vector<uint8_t> out;
     for (const auto part : parts) out.insert(out.end(), part.begin(), part.end());
     return out;
-}
-
-void append_word(std::vector<uint8_t>& out, uint16_t word) {
-    out.push_back(uint8_t(word));
-    out.push_back(uint8_t(word >> 8));
-}
-
-std::vector<uint8_t> begin_reader_image(uint16_t settings_end, std::span<const uint8_t> reader_code) {
-    std::vector<uint8_t> image;
-    image.push_back(0xE9); // the entry jump, counted from the byte behind it
-    append_word(image, uint16_t(settings_end - (machine::load_offset + 3)));
-    image.resize(settings_end - machine::load_offset);
-    image.insert(image.end(), reader_code.begin(), reader_code.end());
-    return image;
 }
 
 void check_image_fits(size_t end, std::string_view publication, const std::function<int(size_t limit)>& line_past) {

@@ -1,5 +1,4 @@
-// What the book's and the roll's image writers and file checks share: the start of a reader's
-// image (entry jump, settings block, code), the writer of settings fields, the screen positions
+// What the book's and the roll's image writers and file checks share: the screen positions
 // that screen_shift moves, the room the image must leave for the stack, and telling the two
 // readers' files apart.
 #pragma once
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "services/settings_field.h"
+#include "tools/image_writer.h"
 
 namespace tools {
 
@@ -31,27 +31,9 @@ constexpr unsigned centred_column(unsigned w) { return w < 79 ? (79 - w) / 2 : 0
 // 8 bytes of an arrow_cells field.
 std::string arrow_cells(uint16_t screen_shift);
 
-// Writes settings fields into an image that starts at load offset 0x0100.
-class SettingsWriter {
-public:
-    explicit SettingsWriter(std::vector<uint8_t>& image) : image_(image) {}
-    void put(const SettingsField& f, uint16_t value);
-    // The bytes, then zeros to the field's end. Throws std::length_error when they do not fit.
-    void put(const SettingsField& f, std::string_view bytes);
-    void put(const SettingsField& f, const std::array<uint8_t, 10>& table);
-
-private:
-    std::vector<uint8_t>& image_;
-};
-
 void append_bytes(std::vector<uint8_t>& out, std::string_view bytes);
 // The parts back to back: a block of fixed texts as the builders write it.
 std::vector<uint8_t> joined(std::initializer_list<std::span<const uint8_t>> parts);
-void append_word(std::vector<uint8_t>& out, uint16_t word);
-
-// A reader's image up to the end of its code: the entry jump over the settings block, the
-// block from 0x0103 to settings_end (zeros, for a SettingsWriter to fill), then reader_code.
-std::vector<uint8_t> begin_reader_image(uint16_t settings_end, std::span<const uint8_t> reader_code);
 
 // Throws SourceError when an image that ends at load offset `end` leaves the stack less room
 // than the builders keep for it: "the <publication> does not fit ...", with the source line

@@ -57,7 +57,7 @@ std::vector<uint8_t> build_roll_file(const RollDescription& roll, std::span<cons
         return roll.lines.empty() ? 0 : source_line(roll, roll.lines.size() - 1);
     });
 
-    std::vector<uint8_t> image = begin_reader_image(roll::roll_settings_end, reader_code);
+    std::vector<uint8_t> image = begin_program_image(roll::roll_settings_end, reader_code);
     const std::vector<uint8_t> block = roll_fixed_block();
     image.insert(image.end(), block.begin(), block.end());
     image.insert(image.end(), document.begin(), document.end());
