@@ -2,6 +2,7 @@
 
 #include <unicorn/unicorn.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -45,6 +46,16 @@ using Clock = std::chrono::steady_clock;
 // without getting anywhere.
 constexpr uint64_t blocks_between_looks = 0x10000;
 constexpr uint32_t no_block = 0xFFFFFFFF;
+
+// While it is watched, a program may write this many times into code that it ran; the next
+// such write stops it. After each of them the emulator (unicorn 2.0.1) translates the code
+// again and keeps the new translation, until its store of 1 GB is full: some 3.5 million of
+// them, and then it crashes. A loop that changes an operand of its own comes back to where it
+// was long before the limit. While the emulator translates a block again and again after such
+// writes, the program enters no block that the engine hears of: when these writes outnumber
+// the blocks entered by so many, the engine looks at the clock.
+constexpr uint64_t rewrites_allowed = 0x10000;
+constexpr uint32_t rewrites_ahead_for_a_look = 0x1000;
 
 // The text pages (B000h-BFFFh) are device memory to the emulator: it writes there through a
 // callback, which costs it half of what a write to its own memory does.
@@ -103,7 +114,9 @@ public:
         // real-mode far return (RETF); our real-mode code leaves a handler with IRET only.
         hook(UC_HOOK_MEM_READ, reinterpret_cast<void*>(&Engine::on_tick_read), tick_count,
              tick_count + 3);
+        marked_blocks_.fill(no_block);
         hook(UC_HOOK_BLOCK, reinterpret_cast<void*>(&Engine::on_block), 1, 0);
+        hook(UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&Engine::on_write), 1, 0);
         hook(UC_HOOK_INSN_INVALID, reinterpret_cast<void*>(&Engine::on_invalid), 1, 0);
         hook(UC_HOOK_MEM_UNMAPPED, reinterpret_cast<void*>(&Engine::on_unmapped), 1, 0);
         hook_insn(UC_X86_INS_IN, reinterpret_cast<void*>(&Engine::on_port_in));
@@ -111,6 +124,7 @@ public:
     }
     RunEnd run() {
         enter();
+        if (options_.code_place) keep_place((uint32_t(get(UC_X86_REG_CS)) << 4) + get(UC_X86_REG_IP));
         last_progress_ = Clock::now();
         while (m_.run_end() == RunEnd::running) {
             const uint32_t begin = (uint32_t(get(UC_X86_REG_CS)) << 4) + get(UC_X86_REG_IP);
@@ -332,9 +346,14 @@ private:
     }
 
     // ---- Getting nowhere (X86Options) ----------------------------------------------------------
-    static void on_block(uc_engine*, uint64_t address, uint32_t, void* self) {
+    static void on_block(uc_engine*, uint64_t address, uint32_t size, void* self) {
         Engine& e = *static_cast<Engine*>(self);
         e.block_start_ = uint32_t(address);
+        if (e.options_.code_place) e.keep_place(uint32_t(address));
+        // A block that the program enters again and again is marked the first time.
+        if (e.marked_blocks_[address % std::size(e.marked_blocks_)] != address)
+            e.mark_ran_code(uint32_t(address), size);
+        if (e.rewrites_ahead_ > 0) --e.rewrites_ahead_;
         if (e.watching_) e.watched_block(uint32_t(address));
         if (++e.blocks_ % blocks_between_looks == 0) e.look_at_the_clock();
     }
@@ -360,30 +379,12 @@ private:
     // 2nd, 4th, 8th... time (so that a round of any length shows); a write hook notes whether
     // the program changed any byte in between, which spares the comparison of the memory where
     // it did not. The same registers and memory, and nothing looked at outside that changes by
-    // itself: it is stuck. Hooks are added and removed from the emulator's own callbacks, so
-    // the run never stops and starts again on their account.
+    // itself: it is stuck.
     void watch() {
         watch_ = Watch{};
         watching_ = true;
-        watch_writes();
     }
-    void unwatch() {
-        if (!watching_) return;
-        unwatch_writes();
-        watching_ = false;
-    }
-    // The write hook is only there while no byte has changed since the last comparison: a
-    // program that keeps changing its memory runs without it most of the time.
-    void watch_writes() {
-        if (write_hook_ == 0)
-            check(uc_hook_add(uc_, &write_hook_, UC_HOOK_MEM_WRITE, reinterpret_cast<void*>(&Engine::on_write),
-                              this, 1, 0),
-                  "hook");
-    }
-    void unwatch_writes() {
-        if (write_hook_ != 0) uc_hook_del(uc_, write_hook_);
-        write_hook_ = 0;
-    }
+    void unwatch() { watching_ = false; }
 
     void watched_block(uint32_t address) {
         if (watch_.at == no_block) watch_.at = address;
@@ -404,17 +405,63 @@ private:
             watch_.registers = now;
             watch_.memory.assign(m_.memory(), m_.memory() + memory_size);
             watch_.changed = watch_.observed = false;
-            watch_writes();
         }
     }
 
+    // Every write the program makes: while it is watched, whether a byte changed; and whether
+    // it writes into code that it ran.
     static void on_write(uc_engine*, uc_mem_type, uint64_t address, int size, int64_t value, void* self) {
         Engine& e = *static_cast<Engine*>(self);
-        for (int i = 0; i < size && !e.watch_.changed; ++i) {
+        for (int i = 0; e.watching_ && i < size && !e.watch_.changed; ++i) {
             const uint32_t at = uint32_t(address + i) & (memory_size - 1); // the wrap maps the first 64 KB
             e.watch_.changed = e.m_.memory()[at] != uint8_t(uint64_t(value) >> (8 * i));
         }
-        if (e.watch_.changed) e.unwatch_writes();
+        if (e.ran_code_at(uint32_t(address), uint32_t(size))) e.rewrote(uint32_t(address));
+    }
+
+    // ---- Code that rewrites itself (X86Options) --------------------------------------------------
+    // One bit for each byte of the megabyte; the 64 KB above it are its first 64 KB again.
+    [[gnu::noinline]] void mark_ran_code(uint32_t address, uint32_t size) {
+        marked_blocks_[address % std::size(marked_blocks_)] = address;
+        for (uint32_t done = 0; done < size;) {
+            const uint32_t at = (address + done) & (memory_size - 1);
+            const uint32_t count = std::min(64 - at % 64, size - done);
+            ran_code_[at / 64] |= (count == 64 ? ~uint64_t(0) : (uint64_t(1) << count) - 1) << at % 64;
+            done += count;
+        }
+    }
+    bool ran_code_at(uint32_t address, uint32_t size) const {
+        for (uint32_t i = 0; i < size; ++i) {
+            const uint32_t at = (address + i) & (memory_size - 1);
+            if (ran_code_[at / 64] >> at % 64 & 1) return true;
+        }
+        return false;
+    }
+    void rewrote(uint32_t address) {
+        if (!watching_) {
+            if (++rewrites_ahead_ == rewrites_ahead_for_a_look) {
+                rewrites_ahead_ = 0;
+                look_at_the_clock();
+            }
+            return;
+        }
+        if (++watch_.rewrites <= rewrites_allowed) return;
+        char text[16];
+        std::snprintf(text, sizeof text, "%05X", unsigned(address & (memory_size - 1)));
+        stop_with_fault("the program kept writing into its own code " + std::string(nowhere) + " (" +
+                        std::to_string(rewrites_allowed) + " times, the last into linear " + text +
+                        "h) and was stopped in the code from " + block_here());
+    }
+
+    // ---- The place of the code (CodePlace) ------------------------------------------------------
+    [[gnu::noinline]] void read_place_segment() {
+        place_segment_ = get(UC_X86_REG_CS);
+        place_base_ = uint32_t(place_segment_) << 4;
+    }
+    void keep_place(uint32_t address) {
+        if (address - place_base_ > 0xFFFF) read_place_segment();
+        options_.code_place->store(uint32_t(place_segment_) << 16 | uint16_t(address - place_base_),
+                                   std::memory_order_relaxed);
     }
 
     static bool on_invalid(uc_engine*, void* self) {
@@ -524,12 +571,19 @@ private:
         std::vector<uint8_t> memory; // ... and the memory then
         bool changed = false;  // a byte of memory changed since then
         bool observed = false; // the program looked at the clock or a port since then
+        uint64_t rewrites = 0; // writes into code that it ran, since the watch began
     } watch_;
     bool watching_ = false;
-    uc_hook write_hook_ = 0;
+    std::vector<uint64_t> ran_code_ = std::vector<uint64_t>(memory_size / 64); // the bytes of blocks entered
+    std::array<uint32_t, 4096> marked_blocks_; // linear addresses of blocks marked, by their low bits
+    uint32_t rewrites_ahead_ = 0; // writes into them, less the blocks entered meanwhile
+    uint16_t place_segment_ = 0;
+    uint32_t place_base_ = 0x80000000; // linear address of place_segment_: far from all before the first read
 };
 
 } // namespace
+
+std::string describe_place(uint32_t place) { return hex(place >> 16) + ":" + hex(place); }
 
 RunEnd run_x86(Machine& machine, const X86Options& options) {
     if (machine.run_end() != RunEnd::running) return machine.run_end();

@@ -197,6 +197,15 @@ INSTANTIATE_TEST_SUITE_P(Programs, X86EngineFault, testing::Values(
         0xB3, 0x00,                         // mov bl, imm
         0xEB, 0xF7,                         // jmp count
     }, "came back to 0800:0100 with the same registers and memory"},
+    // A count kept in the code of the next block, which never comes round: the emulator would
+    // translate that block again after every write until it crashed.
+    FaultCase{{
+        0x2E, 0x66, 0x83, 0x06, 0x0B, 0x01, 0x01, // count: add dword [cs:imm], 1
+        0xEB, 0x00,                               // jmp next
+        0x66, 0xB8, 0x00, 0x00, 0x00, 0x00,       // next: mov eax, imm
+        0xEB, 0xEF,                               // jmp count
+    }, "kept writing into its own code without getting a key, waiting for one or printing a byte (65536 "
+       "times, the last into linear 0810Bh) and was stopped in the code from 0800:0100"},
     FaultCase{{
         0xB8, 0x40, 0x00,                   // mov ax, 40h
         0x8E, 0xD8,                         // mov ds, ax
