@@ -19,6 +19,7 @@
 
 #include "console/console.h"
 #include "machine/machine.h"
+#include "machine/x86_engine.h"
 #include "players/file_kinds.h"
 
 namespace players {
@@ -105,13 +106,17 @@ std::string usage_text(const Program& program);
 // Throws UsageError.
 PlayerOptions parse_player_options(const Program& program, const std::vector<std::string>& args);
 
-// Runs a program loaded on `machine` until the run ends. On the x86 engine a fault of the
-// file's code (an invalid instruction, a processor exception, a loop that gets nowhere) ends
-// the run with a fault. Throws std::runtime_error when the engine cannot start.
-machine::RunEnd run_program(machine::Machine& machine, const Program& program, Engine engine);
+// Runs a program loaded on `machine` until the run ends, with `x86` on the x86 engine. There
+// a fault of the file's code (an invalid instruction, a processor exception, a loop that gets
+// nowhere, code that keeps rewriting itself) ends the run with a fault. Throws
+// std::runtime_error when the engine cannot start.
+machine::RunEnd run_program(machine::Machine& machine, const Program& program, Engine engine,
+                            const machine::X86Options& x86 = {});
 
 // The whole program: parses args (without the program name), runs the file, writes the usage
-// and --screen to out and messages to err, and gives back the exit status.
+// and --screen to out and messages to err, and gives back the exit status. On the x86 engine
+// the run happens in a child process (players/child_run.h): should the emulator library crash,
+// the player ends with status::fault and a message that names where the file's code stood.
 int run_player(const Program& program, const std::vector<std::string>& args, std::ostream& out,
                std::ostream& err);
 

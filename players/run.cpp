@@ -8,6 +8,7 @@
 #include "machine/key_script.h"
 #include "machine/x86_engine.h"
 #include "pc/host/native_run.h"
+#include "players/child_run.h"
 #include "players/held_output.h"
 #include "tools/input_file.h"
 #include "tools/output_file.h"
@@ -69,35 +70,12 @@ std::vector<uint8_t> read_program_file(const Program& program, const std::string
     return {};
 }
 
-} // namespace
-
-machine::RunEnd run_program(machine::Machine& machine, const Program& program, Engine engine) {
-    if (engine == Engine::x86) return machine::run_x86(machine);
-    return pc::host::run_native(machine, program.native_entry);
-}
-
-int run_player(const Program& program, const std::vector<std::string>& args, std::ostream& out,
-               std::ostream& err) {
+// The run of a file that the player accepted, from the simulated PC's set-up to the run's end
+// and what it means for the exit status.
+int run_file(const Program& program, PlayerOptions& options, machine::KeyScript* script, const std::string& path,
+             const std::vector<uint8_t>& file, std::ostream& out, std::ostream& err,
+             machine::CodePlace* code_place) {
     const std::string name(program.name);
-    PlayerOptions options;
-    std::unique_ptr<machine::KeyScript> script;
-    try {
-        options = parse_player_options(program, args);
-        if (options.keys) script = std::make_unique<machine::KeyScript>(*options.keys);
-    } catch (const std::exception& e) { // UsageError, and an unknown key name
-        err << name << ": " << e.what() << "\nTry '" << name << " --help'.\n";
-        return status::usage;
-    }
-    if (options.help) {
-        out << usage_text(program);
-        return 0;
-    }
-
-    const std::string path = options.file.empty() ? std::string(program.bundled_file) : options.file;
-    int refused = 0;
-    const std::vector<uint8_t> file = read_program_file(program, path, err, refused);
-    if (refused) return refused;
-
     options.machine.virtual_clock = script != nullptr; // a person reads in real time
     machine::Machine pc(options.machine);
     try {
@@ -120,7 +98,7 @@ int run_player(const Program& program, const std::vector<std::string>& args, std
     // Without a key script a person uses the program at the terminal.
     std::unique_ptr<console::Console> terminal;
     if (script) {
-        pc.set_key_source(script.get());
+        pc.set_key_source(script);
     } else {
         options.console.keep_last_screen = program.keep_last_screen;
         try {
@@ -136,7 +114,7 @@ int run_player(const Program& program, const std::vector<std::string>& args, std
     machine::RunEnd end = machine::RunEnd::fault;
     std::string engine_error;
     try {
-        end = run_program(pc, program, options.engine);
+        end = run_program(pc, program, options.engine, {.code_place = code_place});
     } catch (const std::exception& e) { // the engine could not start
         engine_error = e.what();
     }
@@ -183,6 +161,56 @@ int run_player(const Program& program, const std::vector<std::string>& args, std
         }
     }
     return result;
+}
+
+} // namespace
+
+machine::RunEnd run_program(machine::Machine& machine, const Program& program, Engine engine,
+                            const machine::X86Options& x86) {
+    if (engine == Engine::x86) return machine::run_x86(machine, x86);
+    return pc::host::run_native(machine, program.native_entry);
+}
+
+int run_player(const Program& program, const std::vector<std::string>& args, std::ostream& out,
+               std::ostream& err) {
+    const std::string name(program.name);
+    PlayerOptions options;
+    std::unique_ptr<machine::KeyScript> script;
+    try {
+        options = parse_player_options(program, args);
+        if (options.keys) script = std::make_unique<machine::KeyScript>(*options.keys);
+    } catch (const std::exception& e) { // UsageError, and an unknown key name
+        err << name << ": " << e.what() << "\nTry '" << name << " --help'.\n";
+        return status::usage;
+    }
+    if (options.help) {
+        out << usage_text(program);
+        return 0;
+    }
+
+    const std::string path = options.file.empty() ? std::string(program.bundled_file) : options.file;
+    int refused = 0;
+    const std::vector<uint8_t> file = read_program_file(program, path, err, refused);
+    if (refused) return refused;
+    if (options.engine == Engine::native)
+        return run_file(program, options, script.get(), path, file, out, err, nullptr);
+
+    // The file's own code runs under the emulator library, in a child (players/child_run.h).
+    ChildEnd end;
+    try {
+        end = run_in_child([&](std::ostream& child_out, std::ostream& child_err, machine::CodePlace& place) {
+            return run_file(program, options, script.get(), path, file, child_out, child_err, &place);
+        });
+    } catch (const std::exception& e) {
+        err << name << ": " << e.what() << "\n";
+        return status::fault;
+    }
+    out << end.out;
+    err << end.err;
+    if (end.finished) return end.status;
+    err << name << ": the file's code failed on the x86 engine: the emulator itself failed (" << end.failure
+        << ") in or right after the code from " << machine::describe_place(end.place) << "\n";
+    return status::fault;
 }
 
 } // namespace players

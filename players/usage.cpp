@@ -126,7 +126,8 @@ std::string usage_text(const Program& program) {
                               "terminal, or TERM names one that cannot place its cursor"});
     statuses.push_back({"70", "the run ended in a fault of the simulated PC or, on the x86 engine, of "
                               "the file's code (an invalid instruction, a processor exception, a loop "
-                              "that gets nowhere)"});
+                              "that gets nowhere, code that keeps rewriting itself) or of the emulator "
+                              "running it"});
     if (taken & (common::ports | common::dump))
         statuses.push_back({"74", (taken & common::ports) && (taken & common::dump)
                                       ? "a port's destination or the dump file could not be written"

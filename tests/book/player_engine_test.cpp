@@ -26,7 +26,8 @@ TEST_F(PlayerEngine, AnUnknownEngineIsABadCommandLine) {
     EXPECT_NE(err.str().find("--engine is native or x86, not 'z80'"), std::string::npos) << err.str();
 }
 
-// The native engine never runs the file's code; the x86 engine stops where that code fails.
+// The native engine never runs the file's code; the x86 engine stops where that code fails,
+// and a player whose emulator fails on the code ends as when the code itself fails.
 TEST_F(PlayerEngine, AFaultOfTheFilesCodeEndsTheRunWithItsStatus) {
     const struct {
         const char* what;
@@ -44,6 +45,16 @@ TEST_F(PlayerEngine, AFaultOfTheFilesCodeEndsTheRunWithItsStatus) {
         {"writes into its own code", {0x2E, 0xC6, 0x06, 0xF5, 0x03, 0x90, 0x90, 0xEB, 0xF7},
          "came back to 0800:03EF with the same registers and memory"},
         {"divide by zero", {0x31, 0xC0, 0xF6, 0xF0}, "divide error"},
+        // A count kept in the code of the next block, which the emulator would translate again
+        // after every write until it crashed.
+        {"keeps writing into its own code",
+         {0x2E, 0x66, 0x83, 0x06, 0xFA, 0x03, 0x01, 0xEB, 0x00, 0x66, 0xB8, 0x00, 0x00, 0x00, 0x00, 0xEB, 0xEF},
+         "kept writing into its own code without getting a key, waiting for one or printing a byte (65536 times, "
+         "the last into linear 083FAh)"},
+        // A far jump through a register, behind a short jump: the emulator library aborts as it
+        // translates it, and the player names the block that ran last.
+        {"a far jump that the emulator cannot translate", {0xEB, 0x00, 0xFF, 0xE8},
+         "the emulator itself failed (SIGABRT) in or right after the code from 0800:03EF"},
     };
     for (const auto& c : cases) {
         Bytes spoilt = book_file;

@@ -115,4 +115,30 @@ TEST(PlayerCore, AProgramTakesTheOptionsItsDescriptionNames) {
     EXPECT_NE(usage.find("\n  74    the dump file could not be written\n"), std::string::npos) << usage;
 }
 
+// Files whose code differs from what their builder wrote in one byte (kept as seeds of the x86
+// file target): the roll's reader then keeps writing into its own code, and the introduction
+// jumps to a far jump through a register, on which the emulator library aborts. Neither ends
+// the player by a signal: each ends with its status and a message naming where the code was.
+TEST(PlayerCore, AFileWithChangedCodeEndsTheRunWithAFaultOnTheX86Engine) {
+    const struct {
+        const players::Program& program;
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {players::roll_program(), "roll_writes_into_its_code.exe",
+         "the program kept writing into its own code without getting a key, waiting for one or printing a byte "
+         "(65536 times, the last into linear 00DB0h) and was stopped in the code from "},
+        {players::diskintro_program(), "intro_jumps_to_an_invalid_far_jump.exe",
+         "the emulator itself failed (SIGABRT) in or right after the code from 0800:0D2B\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = std::string(CHANGED_CODE_FILES) + "/" + c.file;
+        const PlayerRun r = run(c.program, {"--engine", "x86", "--keys", "Esc", path});
+        EXPECT_EQ(r.status, players::status::fault) << c.file << ": " << r.err;
+        EXPECT_NE(r.err.find(std::string(c.program.name) + ": the file's code failed on the x86 engine: " + c.message),
+                  std::string::npos)
+            << r.err;
+    }
+}
+
 } // namespace

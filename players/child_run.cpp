@@ -1,0 +1,198 @@
+#include "players/child_run.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <new>
+#include <sstream>
+#include <stdexcept>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#ifdef SANITIZER_BUILD
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "players/player.h"
+
+namespace players {
+namespace {
+
+// Signals that end this process, passed on to the child while it runs.
+constexpr int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+// Signals of a crash, which end the child as they do without a handler.
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+
+volatile sig_atomic_t child_pid = 0;
+volatile sig_atomic_t passed_on = 0; // the last signal passed on to the child
+
+void pass_on(int signal_number) {
+    passed_on = signal_number;
+    if (child_pid > 0) kill(child_pid, signal_number);
+}
+
+void write_all(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data.remove_prefix(size_t(n));
+    }
+}
+
+std::string read_all(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return text;
+        text.append(buffer, size_t(n));
+    }
+}
+
+// What a child hands over: its status, then the length and the bytes of what it wrote to each
+// stream.
+void put_size(std::string& into, uint64_t size) { into.append(reinterpret_cast<const char*>(&size), sizeof size); }
+
+std::string report(int status, const std::string& out, const std::string& err) {
+    std::string text(reinterpret_cast<const char*>(&status), sizeof status);
+    put_size(text, out.size());
+    text += out;
+    put_size(text, err.size());
+    return text + err;
+}
+
+// False when `text` is no whole report.
+bool take_report(std::string_view text, ChildEnd& end) {
+    if (text.size() < sizeof end.status) return false;
+    std::memcpy(&end.status, text.data(), sizeof end.status);
+    text.remove_prefix(sizeof end.status);
+    for (std::string* stream : {&end.out, &end.err}) {
+        uint64_t size = 0;
+        if (text.size() < sizeof size) return false;
+        std::memcpy(&size, text.data(), sizeof size);
+        text.remove_prefix(sizeof size);
+        if (text.size() < size) return false;
+        stream->assign(text.substr(0, size));
+        text.remove_prefix(size);
+    }
+    return text.empty();
+}
+
+[[noreturn]] void be_the_child(const ChildWork& work, machine::CodePlace& place, int report_fd, pid_t parent) {
+    // Should the player end without a word (SIGKILL), the run ends too, giving the terminal back.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(status::fault);
+    for (int s : crash_signals) std::signal(s, SIG_DFL);
+    std::ostringstream out, err;
+    int status = status::fault;
+    try {
+        status = work(out, err, place);
+    } catch (const std::exception& e) {
+        err << e.what() << "\n";
+    }
+    write_all(report_fd, report(status, out.str(), err.str()));
+    close(report_fd);
+    std::fflush(nullptr);
+#ifdef SANITIZER_BUILD
+    __lsan_do_leak_check(); // the child ends without the checks at exit
+#endif
+    _exit(0);
+}
+
+std::string signal_name(int signal_number) {
+    const char* abbreviation = sigabbrev_np(signal_number);
+    return abbreviation ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal_number);
+}
+
+} // namespace
+
+ChildEnd run_in_child(const ChildWork& work) {
+    void* shared = mmap(nullptr, sizeof(machine::CodePlace), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                        -1, 0);
+    if (shared == MAP_FAILED)
+        throw std::runtime_error(std::string("cannot share memory with a child: ") + std::strerror(errno));
+    machine::CodePlace& place = *new (shared) machine::CodePlace(0);
+    struct Unmap {
+        void* at;
+        ~Unmap() { munmap(at, sizeof(machine::CodePlace)); }
+    } unmap{shared};
+
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        throw std::runtime_error(std::string("cannot make a pipe to a child: ") + std::strerror(errno));
+    termios terminal{};
+    const bool on_terminal = tcgetattr(STDIN_FILENO, &terminal) == 0;
+
+    // The signals passed on are held back until the handlers that pass them on are in place.
+    sigset_t ending, before;
+    sigemptyset(&ending);
+    for (int s : ending_signals) sigaddset(&ending, s);
+    sigprocmask(SIG_BLOCK, &ending, &before);
+    std::fflush(nullptr); // nothing written before is written twice
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        be_the_child(work, place, fds[1], parent);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        const int error = errno;
+        close(fds[0]);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
+        throw std::runtime_error(std::string("cannot start a child: ") + std::strerror(error));
+    }
+
+    child_pid = pid;
+    passed_on = 0;
+    struct sigaction passing {}, previous[std::size(ending_signals)];
+    passing.sa_handler = pass_on;
+    sigemptyset(&passing.sa_mask);
+    for (size_t i = 0; i < std::size(ending_signals); ++i) {
+        sigaction(ending_signals[i], nullptr, &previous[i]);
+        // A signal that this process ignores (SIGINT of a background job) stays ignored.
+        if (previous[i].sa_handler != SIG_IGN) sigaction(ending_signals[i], &passing, nullptr);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+
+    const std::string handed_over = read_all(fds[0]);
+    close(fds[0]);
+    int wait_status = 0;
+    while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+    }
+    sigprocmask(SIG_BLOCK, &ending, nullptr);
+    child_pid = 0;
+    for (size_t i = 0; i < std::size(ending_signals); ++i) sigaction(ending_signals[i], &previous[i], nullptr);
+    const int ending_signal = passed_on;
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+
+    ChildEnd end;
+    end.place = place.load();
+    if (WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == ending_signal) {
+        if (on_terminal) tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal);
+        std::signal(ending_signal, SIG_DFL);
+        std::raise(ending_signal);
+    }
+    end.finished = WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0 && take_report(handed_over, end);
+    if (end.finished) return end;
+    end.out.clear();
+    end.err.clear();
+    end.by_signal = WIFSIGNALED(wait_status);
+    end.failure = end.by_signal ? signal_name(WTERMSIG(wait_status))
+                                : "exit status " + std::to_string(WEXITSTATUS(wait_status));
+    if (on_terminal) tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal);
+    return end;
+}
+
+} // namespace players

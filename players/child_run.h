@@ -1,0 +1,40 @@
+// A run in a child process. The emulator library under the x86 engine can crash on code that a
+// changed file makes it translate (it aborts on some invalid encodings, for one), and no file
+// may end a player by a signal: the run and everything after it happen in a child, and the
+// player waits for it. The child hands over its exit status and what it wrote; a child that
+// ends without handing them over failed inside the emulator, and the place of the code that it
+// ran last (machine::CodePlace, kept in memory that both processes share) says where.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "machine/x86_engine.h"
+
+namespace players {
+
+// How a child's run ended.
+struct ChildEnd {
+    bool finished = false; // the work returned: status, out and err are what it gave
+    int status = 0;
+    std::string out, err;
+    std::string failure;  // else how the child ended: "SIGSEGV", "exit status 1"
+    bool by_signal = false; // ... and whether a signal ended it
+    uint32_t place = 0;   // where the program's code stood last (machine::CodePlace)
+};
+
+using ChildWork = std::function<int(std::ostream& out, std::ostream& err, machine::CodePlace& place)>;
+
+// Runs `work` in a child process and waits for it. The work writes to the streams it is given,
+// keeps the place of the code in `place` and returns an exit status. A signal that ends the
+// child by a crash ends it as the signal does, with no handler of a sanitizer between (the
+// terminal's own handlers, set later, give the terminal back first). While the child runs, a
+// signal that would end this process (SIGHUP, SIGINT, SIGQUIT, SIGTERM) is passed on to it,
+// and should the child end by it, this process ends by it too, as it would have without a
+// child. After a child that did not finish, the terminal's settings (when standard input is a
+// terminal) are put back as they were before it. Throws std::runtime_error when no child can
+// be started.
+ChildEnd run_in_child(const ChildWork& work);
+
+} // namespace players
