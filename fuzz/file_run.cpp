@@ -1,6 +1,9 @@
 #include "fuzz/file_run.h"
 
+#include <chrono>
+
 #include "machine/key_script.h"
+#include "players/child_run.h"
 
 namespace fuzz {
 namespace {
@@ -10,10 +13,14 @@ namespace {
 // every line (which the print dialog allows) would fill gigabytes.
 constexpr size_t paper = 64 * 1024;
 
-} // namespace
+// A file whose code is changed may loop without end, changing its memory as it goes: the x86
+// engine gives up on it this soon (it gives any finite work of a sound file far longer).
+constexpr std::chrono::seconds x86_give_up{5};
 
-std::string check_and_run(const ScriptedRun& run, std::span<const uint8_t> file) {
-    if (!run.program.kind->check(file).empty()) return {}; // refused, with what is wrong with it
+// Sets up the simulated PC as the file targets run a file, loads `file` and runs it; empty, or
+// what went wrong: the loader refused a file that the check accepted.
+std::string set_up_and_run(const ScriptedRun& run, std::span<const uint8_t> file, players::Engine engine,
+                           const machine::X86Options& x86, machine::RunEnd& end, std::string& fault) {
     machine::MachineOptions options = run.options;
     options.virtual_clock = true;
     machine::Machine pc(options);
@@ -32,10 +39,44 @@ std::string check_and_run(const ScriptedRun& run, std::span<const uint8_t> file)
     pc.port(machine::PortId::com1).set_fault(machine::PortFault::io_error);
     machine::KeyScript script(run.keys);
     pc.set_key_source(&script);
-    const machine::RunEnd end = players::run_program(pc, run.program, players::Engine::native);
-    if (end == machine::RunEnd::fault || end == machine::RunEnd::running)
-        return "the run of a file that the check accepts ended in a fault: " + pc.fault_message();
+    end = players::run_program(pc, run.program, engine, x86);
+    fault = pc.fault_message();
     return {};
+}
+
+} // namespace
+
+std::string check_and_run(const ScriptedRun& run, std::span<const uint8_t> file) {
+    if (!run.program.kind->check(file).empty()) return {}; // refused, with what is wrong with it
+    machine::RunEnd end = machine::RunEnd::running;
+    std::string fault;
+    if (std::string wrong = set_up_and_run(run, file, players::Engine::native, {}, end, fault); !wrong.empty())
+        return wrong;
+    if (end == machine::RunEnd::fault || end == machine::RunEnd::running)
+        return "the run of a file that the check accepts ended in a fault: " + fault;
+    return {};
+}
+
+std::string check_and_run_x86(const ScriptedRun& run, std::span<const uint8_t> file) {
+    if (!run.program.kind->check(file).empty()) return {};
+    players::ChildEnd child;
+    try {
+        child = players::run_in_child([&](std::ostream&, std::ostream& err, machine::CodePlace& place) {
+            machine::RunEnd end = machine::RunEnd::running;
+            std::string fault;
+            const std::string wrong =
+                set_up_and_run(run, file, players::Engine::x86, {.give_up_after = x86_give_up, .code_place = &place},
+                               end, fault);
+            err << wrong;
+            return wrong.empty() ? 0 : 1;
+        });
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    if (child.finished) return child.err;
+    if (child.by_signal) return {}; // the emulator library failed on the file's code
+    return "the run on the x86 engine ended in " + child.failure + " without finishing, in the code from " +
+           machine::describe_place(child.place);
 }
 
 } // namespace fuzz
