@@ -14,8 +14,12 @@ namespace {
 constexpr size_t paper = 64 * 1024;
 
 // A file whose code is changed may loop without end, changing its memory as it goes: the x86
-// engine gives up on it this soon (it gives any finite work of a sound file far longer).
+// engine gives up on it this soon (it gives any finite work of a sound file far longer). A
+// change may also make its work long but finite (a printout behind a margin that the stored
+// print state no longer limits), which takes many times as long as on the native engine: the
+// run of one file ends after run_limit all the same.
 constexpr std::chrono::seconds x86_give_up{5};
+constexpr std::chrono::seconds run_limit{20};
 
 // Sets up the simulated PC as the file targets run a file, loads `file` and runs it; empty, or
 // what went wrong: the loader refused a file that the check accepted.
@@ -69,12 +73,13 @@ std::string check_and_run_x86(const ScriptedRun& run, std::span<const uint8_t> f
                                end, fault);
             err << wrong;
             return wrong.empty() ? 0 : 1;
-        });
+        }, run_limit);
     } catch (const std::exception& e) {
         return e.what();
     }
     if (child.finished) return child.err;
-    if (child.by_signal) return {}; // the emulator library failed on the file's code
+    // The emulator library failed on the file's code, or the code's work took too long.
+    if (child.by_signal || child.out_of_time) return {};
     return "the run on the x86 engine ended in " + child.failure + " without finishing, in the code from " +
            machine::describe_place(child.place);
 }

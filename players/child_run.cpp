@@ -1,5 +1,6 @@
 #include "players/child_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -48,13 +50,23 @@ void write_all(int fd, std::string_view data) {
     }
 }
 
-std::string read_all(int fd) {
-    std::string text;
+// Everything the child writes to `fd` until it closes it; false when the deadline passes first.
+bool read_all(int fd, std::string& text, std::optional<std::chrono::steady_clock::time_point> deadline) {
     char buffer[4096];
     for (;;) {
+        int wait_ms = -1;
+        if (deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return false;
+            wait_ms = int(std::min<int64_t>(left.count(), 60'000));
+        }
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = poll(&ready, 1, wait_ms);
+        if (polled < 0 && errno == EINTR) continue;
+        if (polled == 0) continue;
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return text;
+        if (n <= 0) return true;
         text.append(buffer, size_t(n));
     }
 }
@@ -116,7 +128,9 @@ std::string signal_name(int signal_number) {
 
 } // namespace
 
-ChildEnd run_in_child(const ChildWork& work) {
+ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::milliseconds> time_limit) {
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    if (time_limit) deadline = std::chrono::steady_clock::now() + *time_limit;
     void* shared = mmap(nullptr, sizeof(machine::CodePlace), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
                         -1, 0);
     if (shared == MAP_FAILED)
@@ -166,7 +180,9 @@ ChildEnd run_in_child(const ChildWork& work) {
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
 
-    const std::string handed_over = read_all(fds[0]);
+    std::string handed_over;
+    const bool in_time = read_all(fds[0], handed_over, deadline);
+    if (!in_time) kill(pid, SIGKILL);
     close(fds[0]);
     int wait_status = 0;
     while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
@@ -188,9 +204,11 @@ ChildEnd run_in_child(const ChildWork& work) {
     if (end.finished) return end;
     end.out.clear();
     end.err.clear();
-    end.by_signal = WIFSIGNALED(wait_status);
-    end.failure = end.by_signal ? signal_name(WTERMSIG(wait_status))
-                                : "exit status " + std::to_string(WEXITSTATUS(wait_status));
+    end.out_of_time = !in_time;
+    end.by_signal = WIFSIGNALED(wait_status) && in_time;
+    end.failure = !in_time        ? "more than " + std::to_string(time_limit->count()) + " ms"
+                  : end.by_signal ? signal_name(WTERMSIG(wait_status))
+                                  : "exit status " + std::to_string(WEXITSTATUS(wait_status));
     if (on_terminal) tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal);
     return end;
 }

@@ -5,8 +5,10 @@
 // ends without handing them over failed inside the emulator, and the place of the code that it
 // ran last (machine::CodePlace, kept in memory that both processes share) says where.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -21,6 +23,7 @@ struct ChildEnd {
     std::string out, err;
     std::string failure;  // else how the child ended: "SIGSEGV", "exit status 1"
     bool by_signal = false; // ... and whether a signal ended it
+    bool out_of_time = false; // ... or this process ended it at the time limit
     uint32_t place = 0;   // where the program's code stood last (machine::CodePlace)
 };
 
@@ -32,9 +35,9 @@ using ChildWork = std::function<int(std::ostream& out, std::ostream& err, machin
 // terminal's own handlers, set later, give the terminal back first). While the child runs, a
 // signal that would end this process (SIGHUP, SIGINT, SIGQUIT, SIGTERM) is passed on to it,
 // and should the child end by it, this process ends by it too, as it would have without a
-// child. After a child that did not finish, the terminal's settings (when standard input is a
-// terminal) are put back as they were before it. Throws std::runtime_error when no child can
-// be started.
-ChildEnd run_in_child(const ChildWork& work);
+// child. With a time limit, a child that runs longer is ended (SIGKILL). After a child that
+// did not finish, the terminal's settings (when standard input is a terminal) are put back as
+// they were before it. Throws std::runtime_error when no child can be started.
+ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::milliseconds> time_limit = {});
 
 } // namespace players
