@@ -195,7 +195,7 @@ ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::millisec
 
     ChildEnd end;
     end.place = place.load();
-    if (WIFSIGNALED(wait_status) && WTERMSIG(wait_status) == ending_signal) {
+    if (ending_signal != 0) { // the child ended by it, or had ended just before
         if (on_terminal) tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal);
         std::signal(ending_signal, SIG_DFL);
         std::raise(ending_signal);

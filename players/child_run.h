@@ -34,8 +34,8 @@ using ChildWork = std::function<int(std::ostream& out, std::ostream& err, machin
 // child by a crash ends it as the signal does, with no handler of a sanitizer between (the
 // terminal's own handlers, set later, give the terminal back first). While the child runs, a
 // signal that would end this process (SIGHUP, SIGINT, SIGQUIT, SIGTERM) is passed on to it,
-// and should the child end by it, this process ends by it too, as it would have without a
-// child. With a time limit, a child that runs longer is ended (SIGKILL). After a child that
+// and once the child has ended, this process ends by the signal too, as it would have without
+// a child. With a time limit, a child that runs longer is ended (SIGKILL). After a child that
 // did not finish, the terminal's settings (when standard input is a terminal) are put back as
 // they were before it. Throws std::runtime_error when no child can be started.
 ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::milliseconds> time_limit = {});
