@@ -431,9 +431,12 @@ private:
         }
     }
     bool ran_code_at(uint32_t address, uint32_t size) const {
+        const uint32_t at = address & (memory_size - 1);
+        if (at % 64 + size <= 64 && size < 64) // the bytes of one word, as nearly every write's
+            return (ran_code_[at / 64] >> at % 64 & ((uint64_t(1) << size) - 1)) != 0;
         for (uint32_t i = 0; i < size; ++i) {
-            const uint32_t at = (address + i) & (memory_size - 1);
-            if (ran_code_[at / 64] >> at % 64 & 1) return true;
+            const uint32_t byte = (address + i) & (memory_size - 1);
+            if (ran_code_[byte / 64] >> byte % 64 & 1) return true;
         }
         return false;
     }
