@@ -65,19 +65,16 @@ std::string check_and_run_x86(const ScriptedRun& run, std::span<const uint8_t> f
     if (!run.program.kind->check(file).empty()) return {};
     players::ChildEnd child;
     try {
-        child = players::run_in_child([&](std::ostream&, std::ostream& err, machine::CodePlace& place) {
+        child = players::run_in_child([&](machine::CodePlace& place) {
             machine::RunEnd end = machine::RunEnd::running;
             std::string fault;
-            const std::string wrong =
-                set_up_and_run(run, file, players::Engine::x86, {.give_up_after = x86_give_up, .code_place = &place},
-                               end, fault);
-            err << wrong;
-            return wrong.empty() ? 0 : 1;
+            return set_up_and_run(run, file, players::Engine::x86,
+                                  {.give_up_after = x86_give_up, .code_place = &place}, end, fault);
         }, run_limit);
     } catch (const std::exception& e) {
         return e.what();
     }
-    if (child.finished) return child.err;
+    if (child.finished) return child.handed_over;
     // The emulator library failed on the file's code, or the code's work took too long.
     if (child.by_signal || child.out_of_time) return {};
     return "the run on the x86 engine ended in " + child.failure + " without finishing, in the code from " +

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <iterator>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
@@ -71,48 +70,20 @@ bool read_all(int fd, std::string& text, std::optional<std::chrono::steady_clock
     }
 }
 
-// What a child hands over: its status, then the length and the bytes of what it wrote to each
-// stream.
-void put_size(std::string& into, uint64_t size) { into.append(reinterpret_cast<const char*>(&size), sizeof size); }
-
-std::string report(int status, const std::string& out, const std::string& err) {
-    std::string text(reinterpret_cast<const char*>(&status), sizeof status);
-    put_size(text, out.size());
-    text += out;
-    put_size(text, err.size());
-    return text + err;
-}
-
-// False when `text` is no whole report.
-bool take_report(std::string_view text, ChildEnd& end) {
-    if (text.size() < sizeof end.status) return false;
-    std::memcpy(&end.status, text.data(), sizeof end.status);
-    text.remove_prefix(sizeof end.status);
-    for (std::string* stream : {&end.out, &end.err}) {
-        uint64_t size = 0;
-        if (text.size() < sizeof size) return false;
-        std::memcpy(&size, text.data(), sizeof size);
-        text.remove_prefix(sizeof size);
-        if (text.size() < size) return false;
-        stream->assign(text.substr(0, size));
-        text.remove_prefix(size);
-    }
-    return text.empty();
-}
-
 [[noreturn]] void be_the_child(const ChildWork& work, machine::CodePlace& place, int report_fd, pid_t parent) {
     // Should the player end without a word (SIGKILL), the run ends too, giving the terminal back.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(status::fault);
     for (int s : crash_signals) std::signal(s, SIG_DFL);
-    std::ostringstream out, err;
-    int status = status::fault;
+    std::string handed_over;
     try {
-        status = work(out, err, place);
+        handed_over = work(place);
     } catch (const std::exception& e) {
-        err << e.what() << "\n";
+        std::fprintf(stderr, "%s\n", e.what());
+        std::fflush(nullptr);
+        _exit(status::fault);
     }
-    write_all(report_fd, report(status, out.str(), err.str()));
+    write_all(report_fd, handed_over);
     close(report_fd);
     std::fflush(nullptr);
 #ifdef SANITIZER_BUILD
@@ -200,10 +171,11 @@ ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::millisec
         std::signal(ending_signal, SIG_DFL);
         std::raise(ending_signal);
     }
-    end.finished = WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0 && take_report(handed_over, end);
-    if (end.finished) return end;
-    end.out.clear();
-    end.err.clear();
+    end.finished = in_time && WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0;
+    if (end.finished) {
+        end.handed_over = std::move(handed_over);
+        return end;
+    }
     end.out_of_time = !in_time;
     end.by_signal = WIFSIGNALED(wait_status) && in_time;
     end.failure = !in_time        ? "more than " + std::to_string(time_limit->count()) + " ms"

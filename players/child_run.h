@@ -1,15 +1,14 @@
 // A run in a child process. The emulator library under the x86 engine can crash on code that a
 // changed file makes it translate (it aborts on some invalid encodings, for one), and no file
-// may end a player by a signal: the run and everything after it happen in a child, and the
-// player waits for it. The child hands over its exit status and what it wrote; a child that
-// ends without handing them over failed inside the emulator, and the place of the code that it
-// ran last (machine::CodePlace, kept in memory that both processes share) says where.
+// may end a player by a signal: the run happens in a child, and the player waits for it. The
+// child hands over what the run left (players/run_report.h); a child that ends without handing
+// it over failed inside the emulator, and the place of the code that it ran last
+// (machine::CodePlace, kept in memory that both processes share) says where.
 #pragma once
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "machine/x86_engine.h"
@@ -18,19 +17,19 @@ namespace players {
 
 // How a child's run ended.
 struct ChildEnd {
-    bool finished = false; // the work returned: status, out and err are what it gave
-    int status = 0;
-    std::string out, err;
-    std::string failure;  // else how the child ended: "SIGSEGV", "exit status 1"
-    bool by_signal = false; // ... and whether a signal ended it
+    bool finished = false;    // the work returned what `handed_over` holds
+    std::string handed_over;
+    std::string failure;      // else how the child ended: "SIGSEGV", "exit status 1"
+    bool by_signal = false;   // ... and whether a signal ended it
     bool out_of_time = false; // ... or this process ended it at the time limit
-    uint32_t place = 0;   // where the program's code stood last (machine::CodePlace)
+    uint32_t place = 0;       // where the program's code stood last (machine::CodePlace)
 };
 
-using ChildWork = std::function<int(std::ostream& out, std::ostream& err, machine::CodePlace& place)>;
+using ChildWork = std::function<std::string(machine::CodePlace& place)>;
 
-// Runs `work` in a child process and waits for it. The work writes to the streams it is given,
-// keeps the place of the code in `place` and returns an exit status. A signal that ends the
+// Runs `work` in a child process and waits for it. The work keeps the place of the code in
+// `place` and returns what it hands over. An exception that leaves it ends the child with
+// status::fault after the message (what()) on standard error. A signal that ends the
 // child by a crash ends it as the signal does, with no handler of a sanitizer between (the
 // terminal's own handlers, set later, give the terminal back first). While the child runs, a
 // signal that would end this process (SIGHUP, SIGINT, SIGQUIT, SIGTERM) is passed on to it,

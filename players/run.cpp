@@ -10,6 +10,7 @@
 #include "pc/host/native_run.h"
 #include "players/child_run.h"
 #include "players/held_output.h"
+#include "players/run_report.h"
 #include "tools/input_file.h"
 #include "tools/output_file.h"
 
@@ -70,31 +71,11 @@ std::vector<uint8_t> read_program_file(const Program& program, const std::string
     return {};
 }
 
-// The run of a file that the player accepted, from the simulated PC's set-up to the run's end
-// and what it means for the exit status.
-int run_file(const Program& program, PlayerOptions& options, machine::KeyScript* script, const std::string& path,
-             const std::vector<uint8_t>& file, std::ostream& out, std::ostream& err,
-             machine::CodePlace* code_place) {
-    const std::string name(program.name);
-    options.machine.virtual_clock = script != nullptr; // a person reads in real time
-    machine::Machine pc(options.machine);
-    try {
-        pc.load(file, options.command_tail);
-    } catch (const machine::LoadError& e) {
-        err << name << ": " << path << " is not " << a_kind(*program.kind) << " that " << name
-            << " can run: " << e.what() << "\n";
-        return status::wrong_file;
-    }
-    // While the terminal shows the program, what a print command says would land on its screen.
-    std::unique_ptr<CommandOutput> held;
-    for (const std::string& dest : options.ports)
-        if (!script && !held && dest.starts_with('|')) held = std::make_unique<CommandOutput>();
-    try {
-        for (int p = 0; p < 4; ++p) set_up_port(pc.port(machine::PortId(p)), options.ports[p], held.get());
-    } catch (const std::exception& e) {
-        err << name << ": " << e.what() << "\n";
-        return status::output_failed;
-    }
+// The run itself, on a simulated PC whose ports are set up: the terminal (or the key script),
+// the engine, and what the run left.
+RunReport run_on_pc(machine::Machine& pc, const Program& program, PlayerOptions& options, machine::KeyScript* script,
+                    machine::CodePlace* code_place) {
+    RunReport report;
     // Without a key script a person uses the program at the terminal.
     std::unique_ptr<console::Console> terminal;
     if (script) {
@@ -104,63 +85,23 @@ int run_file(const Program& program, PlayerOptions& options, machine::KeyScript*
         try {
             terminal = std::make_unique<console::Console>(pc, options.console);
         } catch (const console::TerminalError& e) {
-            close_ports(pc, held.get(), out, err);
-            err << name << ": no terminal to run in: " << e.what()
-                << "; give the keys with --keys \"KEY ...\" instead\n";
-            return status::needs_terminal;
+            report.terminal_error = e.what();
+            return report;
         }
     }
-
-    machine::RunEnd end = machine::RunEnd::fault;
-    std::string engine_error;
     try {
-        end = run_program(pc, program, options.engine, {.code_place = code_place});
+        report.end = run_program(pc, program, options.engine, {.code_place = code_place});
     } catch (const std::exception& e) { // the engine could not start
-        engine_error = e.what();
+        report.engine_error = e.what();
     }
     if (terminal) terminal->close(); // the terminal is back before anything is said on it
-    if (!engine_error.empty()) {
-        close_ports(pc, held.get(), out, err);
-        err << name << ": " << engine_error << "\n";
-        return status::fault;
-    }
-
-    int result = status::fault;
-    std::string end_message;
-    switch (end) {
-    case machine::RunEnd::terminated: result = pc.exit_code(); break;
-    case machine::RunEnd::keys_ran_out: result = status::keys_ran_out; break;
-    case machine::RunEnd::stopped:
-        end_message = "ended while the terminal was smaller than the 80 x 25 characters it needs";
-        result = status::terminal_too_small;
-        break;
-    case machine::RunEnd::fault:
-    case machine::RunEnd::running:
-        end_message = (options.engine == Engine::x86 ? "the file's code failed on the x86 engine: "
-                                                     : "the run ended in a fault: ") +
-                      pc.fault_message();
-        break;
-    }
-    close_ports(pc, held.get(), out, err);
-    if (!end_message.empty()) err << name << ": " << end_message << "\n";
-    for (int p = 0; p < 4; ++p) {
-        const machine::Port& port = pc.port(machine::PortId(p));
-        if (!port.destination_error().empty()) {
-            err << name << ": " << port_names[p] << ": " << port.destination_error() << "\n";
-            result = status::output_failed;
-        }
-    }
-    if (options.screen) out << pc.screen_text();
-    if (options.dump) {
-        const auto page = pc.text_page();
-        try {
-            tools::write_file_atomically(*options.dump, page);
-        } catch (const std::exception& e) {
-            err << name << ": " << e.what() << "\n";
-            result = status::output_failed;
-        }
-    }
-    return result;
+    report.exit_code = pc.exit_code();
+    report.fault_message = pc.fault_message();
+    report.screen_text = pc.screen_text();
+    const auto page = pc.text_page();
+    report.text_page.assign(page.begin(), page.end());
+    for (int p = 0; p < 4; ++p) report.port_errors[p] = pc.port(machine::PortId(p)).destination_error();
+    return report;
 }
 
 } // namespace
@@ -192,25 +133,106 @@ int run_player(const Program& program, const std::vector<std::string>& args, std
     int refused = 0;
     const std::vector<uint8_t> file = read_program_file(program, path, err, refused);
     if (refused) return refused;
-    if (options.engine == Engine::native)
-        return run_file(program, options, script.get(), path, file, out, err, nullptr);
 
-    // The file's own code runs under the emulator library, in a child (players/child_run.h).
-    ChildEnd end;
+    options.machine.virtual_clock = script != nullptr; // a person reads in real time
+    machine::Machine pc(options.machine);
     try {
-        end = run_in_child([&](std::ostream& child_out, std::ostream& child_err, machine::CodePlace& place) {
-            return run_file(program, options, script.get(), path, file, child_out, child_err, &place);
-        });
+        pc.load(file, options.command_tail);
+    } catch (const machine::LoadError& e) {
+        err << name << ": " << path << " is not " << a_kind(*program.kind) << " that " << name
+            << " can run: " << e.what() << "\n";
+        return status::wrong_file;
+    }
+    // While the terminal shows the program, what a print command says would land on its screen.
+    std::unique_ptr<CommandOutput> held;
+    for (const std::string& dest : options.ports)
+        if (!script && !held && dest.starts_with('|')) held = std::make_unique<CommandOutput>();
+    try {
+        for (int p = 0; p < 4; ++p) set_up_port(pc.port(machine::PortId(p)), options.ports[p], held.get());
     } catch (const std::exception& e) {
         err << name << ": " << e.what() << "\n";
+        return status::output_failed;
+    }
+
+    // The file's own code runs under the emulator library in a child (players/child_run.h),
+    // which takes over the ports' destinations as they are; this process closes them after it.
+    RunReport report;
+    if (options.engine == Engine::native) {
+        report = run_on_pc(pc, program, options, script.get(), nullptr);
+    } else {
+        std::string failure;
+        try {
+            const ChildEnd child = run_in_child([&](machine::CodePlace& place) {
+                return to_bytes(run_on_pc(pc, program, options, script.get(), &place));
+            });
+            std::optional<RunReport> handed_over;
+            if (child.finished) handed_over = report_from_bytes(child.handed_over);
+            if (handed_over)
+                report = std::move(*handed_over);
+            else
+                failure = "the file's code failed on the x86 engine: the emulator itself failed (" +
+                          (child.finished ? std::string("an incomplete report") : child.failure) +
+                          ") in or right after the code from " + machine::describe_place(child.place);
+        } catch (const std::exception& e) { // no child could be started
+            failure = e.what();
+        }
+        if (!failure.empty()) {
+            close_ports(pc, held.get(), out, err);
+            err << name << ": " << failure << "\n";
+            return status::fault;
+        }
+    }
+    if (!report.terminal_error.empty()) {
+        close_ports(pc, held.get(), out, err);
+        err << name << ": no terminal to run in: " << report.terminal_error
+            << "; give the keys with --keys \"KEY ...\" instead\n";
+        return status::needs_terminal;
+    }
+    if (!report.engine_error.empty()) {
+        close_ports(pc, held.get(), out, err);
+        err << name << ": " << report.engine_error << "\n";
         return status::fault;
     }
-    out << end.out;
-    err << end.err;
-    if (end.finished) return end.status;
-    err << name << ": the file's code failed on the x86 engine: the emulator itself failed (" << end.failure
-        << ") in or right after the code from " << machine::describe_place(end.place) << "\n";
-    return status::fault;
+
+    int result = status::fault;
+    std::string end_message;
+    switch (report.end) {
+    case machine::RunEnd::terminated: result = report.exit_code; break;
+    case machine::RunEnd::keys_ran_out: result = status::keys_ran_out; break;
+    case machine::RunEnd::stopped:
+        end_message = "ended while the terminal was smaller than the 80 x 25 characters it needs";
+        result = status::terminal_too_small;
+        break;
+    case machine::RunEnd::fault:
+    case machine::RunEnd::running:
+        end_message = (options.engine == Engine::x86 ? "the file's code failed on the x86 engine: "
+                                                     : "the run ended in a fault: ") +
+                      report.fault_message;
+        break;
+    }
+    close_ports(pc, held.get(), out, err);
+    if (!end_message.empty()) err << name << ": " << end_message << "\n";
+    for (int p = 0; p < 4; ++p) {
+        // A destination that failed while it took bytes (in the child, on the x86 engine), or
+        // as it was closed.
+        const std::string& error =
+            report.port_errors[p].empty() ? pc.port(machine::PortId(p)).destination_error() : report.port_errors[p];
+        if (!error.empty()) {
+            err << name << ": " << port_names[p] << ": " << error << "\n";
+            result = status::output_failed;
+        }
+    }
+    if (options.screen) out << report.screen_text;
+    if (options.dump) {
+        const auto* page = reinterpret_cast<const uint8_t*>(report.text_page.data());
+        try {
+            tools::write_file_atomically(*options.dump, {page, report.text_page.size()});
+        } catch (const std::exception& e) {
+            err << name << ": " << e.what() << "\n";
+            result = status::output_failed;
+        }
+    }
+    return result;
 }
 
 } // namespace players

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include <unistd.h>
@@ -14,20 +15,15 @@ namespace {
 using players::ChildEnd;
 using players::ChildWork;
 
-// More than a pipe holds at once, so that the parent must read while the child writes.
-const std::string long_output(200'000, 'o');
-
-TEST(ChildRun, HandsOverTheStatusAndWhatTheWorkWrote) {
-    const ChildEnd end = players::run_in_child([](std::ostream& out, std::ostream& err, machine::CodePlace& place) {
+TEST(ChildRun, HandsOverWhatTheWorkReturned) {
+    // More than a pipe holds at once, so that the parent must read while the child writes.
+    const std::string long_report(200'000, 'r');
+    const ChildEnd end = players::run_in_child([&](machine::CodePlace& place) {
         place = 0x0800052B;
-        out << long_output;
-        err << "a message\n";
-        return 7;
+        return long_report;
     });
     EXPECT_TRUE(end.finished) << end.failure;
-    EXPECT_EQ(end.status, 7);
-    EXPECT_EQ(end.out, long_output);
-    EXPECT_EQ(end.err, "a message\n");
+    EXPECT_EQ(end.handed_over, long_report);
     EXPECT_EQ(machine::describe_place(end.place), "0800:052B");
 }
 
@@ -38,29 +34,29 @@ TEST(ChildRun, SaysHowAChildThatDidNotFinishEnded) {
         const char* failure;
         bool by_signal, out_of_time;
     } cases[] = {
-        {"a crash", [](std::ostream&, std::ostream&, machine::CodePlace&) -> int { std::abort(); }, "SIGABRT", true,
+        {"a crash", [](machine::CodePlace&) -> std::string { std::abort(); }, "SIGABRT", true, false},
+        {"an exit before the end", [](machine::CodePlace&) -> std::string { _exit(3); }, "exit status 3", false,
          false},
-        {"an exit before the end", [](std::ostream&, std::ostream&, machine::CodePlace&) -> int { _exit(3); },
-         "exit status 3", false, false},
+        {"an exception", [](machine::CodePlace&) -> std::string { throw std::runtime_error("no memory"); },
+         "exit status 70", false, false},
         {"no end in time",
-         [](std::ostream&, std::ostream&, machine::CodePlace&) -> int {
+         [](machine::CodePlace&) -> std::string {
              for (;;) pause();
          },
          "more than 100 ms", false, true},
     };
     for (const auto& c : cases) {
         const ChildEnd end = players::run_in_child(
-            [&](std::ostream& out, std::ostream& err, machine::CodePlace& place) {
+            [&](machine::CodePlace& place) {
                 place = 0xF0000040;
-                out << "lost";
-                return c.work(out, err, place);
+                return c.work(place);
             },
             std::chrono::milliseconds(100));
         EXPECT_FALSE(end.finished) << c.what;
         EXPECT_EQ(end.failure, c.failure) << c.what;
         EXPECT_EQ(end.by_signal, c.by_signal) << c.what;
         EXPECT_EQ(end.out_of_time, c.out_of_time) << c.what;
-        EXPECT_EQ(end.out, "") << c.what;
+        EXPECT_EQ(end.handed_over, "") << c.what;
         EXPECT_EQ(machine::describe_place(end.place), "F000:0040") << c.what;
     }
 }

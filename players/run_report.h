@@ -1,0 +1,30 @@
+// What the run of a file leaves for the player to report: how it ended, the screen, and the
+// ports' destinations that failed while they took bytes. On the x86 engine the run happens in
+// a child process (players/child_run.h), which hands the report over as bytes.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "machine/machine.h"
+
+namespace players {
+
+struct RunReport {
+    std::string terminal_error; // no terminal to run in: what is wrong (nothing ran)
+    std::string engine_error;   // the engine could not start
+    machine::RunEnd end = machine::RunEnd::fault;
+    uint8_t exit_code = 0;
+    std::string fault_message;
+    std::string screen_text;                // Machine::screen_text()
+    std::string text_page;                  // Machine::text_page(), 4,000 bytes
+    std::array<std::string, 4> port_errors; // Port::destination_error() of LPT1, LPT2, COM1, COM2
+};
+
+// The report as bytes, and back; none when `bytes` are no whole report.
+std::string to_bytes(const RunReport& report);
+std::optional<RunReport> report_from_bytes(std::string_view bytes);
+
+} // namespace players
