@@ -126,11 +126,15 @@ bool Console::draw(bool now) {
     return true;
 }
 
-// A terminal too small for the page shows why, and the program waits until it is large enough.
-// Esc, q and Ctrl-C meanwhile stop the run (the person may have no way to enlarge the window);
-// other keys are dropped. False when the run was stopped.
+// A terminal too small for the page shows why, and the PC stands still until it is large
+// enough: its clock stops and no key reaches the program, not even one that comes with the
+// resize. Esc, q and Ctrl-C meanwhile stop the run (the person may have no way to enlarge the
+// window). False when the run was stopped.
 bool Console::wait_for_room() {
-    while (terminal_.rows() < page_rows || terminal_.columns() < page_columns) {
+    const auto fits = [this] { return terminal_.rows() >= page_rows && terminal_.columns() >= page_columns; };
+    if (fits()) return true;
+    machine_.clock().hold();
+    while (!fits()) {
         const std::string message =
             "The terminal is " + std::to_string(terminal_.columns()) + " x " +
             std::to_string(terminal_.rows()) + " characters; this program needs " +
@@ -150,7 +154,11 @@ bool Console::wait_for_room() {
             machine_.stop();
             return false;
         }
+        if (fits()) // what came with the resize was typed at the small window
+            while (terminal_.read(0).kind != TermEvent::Kind::none) {
+            }
     }
+    machine_.clock().resume();
     return true;
 }
 

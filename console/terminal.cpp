@@ -2,14 +2,19 @@
 #include "console/terminal_type.h"
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
 #include <iterator>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
@@ -35,6 +40,18 @@ constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
                                  SIGSEGV, SIGBUS, SIGFPE, SIGILL};
 struct sigaction previous_actions[std::size(fatal_signals)];
 struct sigaction previous_winch;
+
+// A size change is told through a pipe, so that a wait for input ends at once when the window
+// changes. The terminal's own handler is ours: ncurses then never looks at the size while it
+// draws, which matters because it draws into a frame buffer (see Terminal::flush).
+int resize_pipe[2] = {-1, -1};
+
+void on_resize(int) {
+    const int saved = errno;
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = write(resize_pipe[1], &byte, 1);
+    errno = saved;
+}
 
 void write_all(int fd, const char* data, size_t length) {
     while (length > 0) {
@@ -146,6 +163,13 @@ SCREEN* screen = nullptr;
 constexpr int alt_key_wait_ms = 0; // the rest of an Alt sequence comes in the same burst
 constexpr int escape_delay_ms = 25;
 
+void close_resize_pipe() {
+    for (int& fd : resize_pipe) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+}
+
 } // namespace
 
 Terminal::Terminal(bool mouse) : mouse_(mouse) {
@@ -164,6 +188,23 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     static bool at_exit_registered = false;
     if (!at_exit_registered) at_exit_registered = std::atexit(restore_now) == 0;
     std::fflush(stdout); // what the process wrote before goes out before the alternate screen
+
+    // ncurses writes to a handle of its own on the terminal, so that a frame can be gathered
+    // in memory and sent in one write (see flush); without that memory frames go out as they
+    // are drawn.
+    const int output_fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    output_ = output_fd >= 0 ? fdopen(output_fd, "w") : nullptr;
+    if (output_ == nullptr) {
+        if (output_fd >= 0) close(output_fd);
+        throw TerminalError("cannot open the terminal for output");
+    }
+    std::setvbuf(output_, nullptr, _IONBF, 0);
+    frame_fd_ = memfd_create("console-frame", MFD_CLOEXEC);
+    if (pipe2(resize_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        release();
+        throw TerminalError("cannot watch the terminal's size");
+    }
+
     // Our handlers first, so that ncurses leaves these signals to us.
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
@@ -174,12 +215,16 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
         // job) stays ignored.
         if (previous_actions[i].sa_handler != SIG_IGN) sigaction(fatal_signals[i], &action, nullptr);
     }
-    sigaction(SIGWINCH, nullptr, &previous_winch);
+    struct sigaction winch {};
+    winch.sa_handler = on_resize;
+    winch.sa_flags = SA_RESTART;
+    sigemptyset(&winch.sa_mask);
+    sigaction(SIGWINCH, &winch, &previous_winch);
+    signals_taken_ = true;
 
-    screen = newterm(nullptr, stdout, stdin);
+    screen = newterm(nullptr, output_, stdin);
     if (screen == nullptr) {
-        for (size_t i = 0; i < std::size(fatal_signals); ++i)
-            sigaction(fatal_signals[i], &previous_actions[i], nullptr);
+        release();
         const char* term = std::getenv("TERM");
         throw TerminalError(std::string("unknown terminal type '") + (term ? term : "") + "'");
     }
@@ -198,8 +243,10 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     raw(); // Ctrl-C and Ctrl-Z are keys of the program, not signals
     noecho();
     nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
+    typeahead(-1); // a frame is drawn whole, also while keys come in
+    // Keys are read through a pad of their own: reading a pad never draws on the terminal.
+    input_ = newpad(1, 1);
+    keypad(input_, TRUE);
     set_escdelay(escape_delay_ms);
     keypad_plus_code_ = bind_sequence(capability("kpADD"), bind_sequence("\x1bOk", 0));
     keypad_minus_code_ = bind_sequence(capability("kpSUB"), bind_sequence("\x1bOm", 0));
@@ -223,6 +270,21 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
 
 Terminal::~Terminal() { leave(); }
 
+// Undoes what the constructor set up outside ncurses, as far as it got.
+void Terminal::release() {
+    if (signals_taken_) {
+        sigaction(SIGWINCH, &previous_winch, nullptr);
+        for (size_t i = 0; i < std::size(fatal_signals); ++i)
+            sigaction(fatal_signals[i], &previous_actions[i], nullptr);
+        signals_taken_ = false;
+    }
+    close_resize_pipe();
+    if (frame_fd_ >= 0) close(frame_fd_);
+    frame_fd_ = -1;
+    if (output_ != nullptr) std::fclose(output_);
+    output_ = nullptr;
+}
+
 void Terminal::leave(std::string_view after) {
     if (!open_) return;
     sigset_t block, old;
@@ -237,7 +299,9 @@ void Terminal::leave(std::string_view after) {
     }
     wattrset(stdscr, A_NORMAL);
     curs_set(1);
-    keypad(stdscr, FALSE);
+    keypad(input_, FALSE);
+    delwin(input_);
+    input_ = nullptr;
     endwin();
     delscreen(screen);
     screen = nullptr;
@@ -246,10 +310,7 @@ void Terminal::leave(std::string_view after) {
     std::fflush(stdout);
     write_all(STDOUT_FILENO, after.data(), after.size());
     give_back_stderr();
-
-    sigaction(SIGWINCH, &previous_winch, nullptr);
-    for (size_t i = 0; i < std::size(fatal_signals); ++i)
-        sigaction(fatal_signals[i], &previous_actions[i], nullptr);
+    release();
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
@@ -293,23 +354,75 @@ void Terminal::text(int row, int column, std::string_view utf8) {
 }
 
 void Terminal::cursor(bool visible, int row, int column) {
-    curs_set(visible ? 1 : 0);
-    if (visible) wmove(stdscr, row, column);
+    cursor_visible_ = visible;
+    cursor_row_ = row;
+    cursor_column_ = column;
 }
 
-void Terminal::flush() { wrefresh(stdscr); }
+// What ncurses writes for one refresh is gathered in memory and goes to the terminal in one
+// write: a person never sees half a frame, and a reader of the terminal never reads one.
+void Terminal::flush() {
+    const int fd = fileno(output_);
+    const bool gather = frame_fd_ >= 0 && dup3(frame_fd_, fd, O_CLOEXEC) >= 0;
+    curs_set(cursor_visible_ ? 1 : 0);
+    if (cursor_visible_) wmove(stdscr, cursor_row_, cursor_column_);
+    wrefresh(stdscr);
+    if (!gather) return;
+    dup3(STDOUT_FILENO, fd, O_CLOEXEC);
+    const off_t length = lseek(frame_fd_, 0, SEEK_CUR);
+    if (length <= 0) return;
+    std::string frame(size_t(length), '\0');
+    const ssize_t got = pread(frame_fd_, frame.data(), frame.size(), 0);
+    if (ftruncate(frame_fd_, 0) != 0 || lseek(frame_fd_, 0, SEEK_SET) != 0) {
+        close(frame_fd_); // frames go out as they are drawn from now on
+        frame_fd_ = -1;
+    }
+    if (got > 0) write_all(STDOUT_FILENO, frame.data(), size_t(got));
+}
 
 void Terminal::bell() { beep(); }
+
+// A size change that the handler told: ncurses is given the new size, and true.
+bool Terminal::take_resize() {
+    char drained[64];
+    bool told = false;
+    while (::read(resize_pipe[0], drained, sizeof drained) > 0) told = true;
+    if (!told) return false;
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+    resize_term(size.ws_row, size.ws_col);
+    clearok(curscr, TRUE); // the terminal may have moved or wiped what it showed
+    return true;
+}
 
 Terminal::Raw Terminal::next_raw(int timeout_ms) {
     if (has_pending_) {
         has_pending_ = false;
         return pending_;
     }
-    wtimeout(stdscr, timeout_ms);
-    Raw raw{};
-    raw.status = wget_wch(stdscr, &raw.ch);
-    return raw;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+    for (;;) {
+        if (take_resize()) return {KEY_CODE_YES, wint_t(KEY_RESIZE)};
+        // What has come already, without waiting (ncurses waits only for the rest of an
+        // escape sequence).
+        Raw raw{};
+        wtimeout(input_, 0);
+        raw.status = wget_wch(input_, &raw.ch);
+        if (raw.status != ERR) return raw;
+
+        int wait_ms = -1;
+        if (timeout_ms >= 0) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return {ERR, 0};
+            wait_ms = int(left);
+        }
+        // A terminal that has gone away reads as nothing, without a wait: then only a size
+        // change or the time ends the wait.
+        pollfd fds[2] = {{resize_pipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        poll(fds, input_gone_ ? 1 : 2, wait_ms);
+        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) input_gone_ = true;
+    }
 }
 
 TermEvent Terminal::read(int timeout_ms) { return event_of(next_raw(timeout_ms)); }

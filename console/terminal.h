@@ -3,12 +3,15 @@
 // signal, a failed assertion) gives the terminal back as it was found; what the process writes
 // to standard error meanwhile is held back and shown afterwards.
 #pragma once
+#include <cstdio>
 #include <cwchar>
 #include <stdexcept>
 #include <string_view>
 
 #include "console/cell_style.h"
 #include "console/key_map.h"
+
+struct _win_st; // ncurses' WINDOW
 
 namespace console {
 
@@ -58,8 +61,17 @@ private:
     };
     Raw next_raw(int timeout_ms);
     TermEvent event_of(Raw raw);
+    bool take_resize();
+    void release();
 
     bool open_ = false;
+    bool signals_taken_ = false;
+    FILE* output_ = nullptr;       // ncurses' own handle on the terminal
+    int frame_fd_ = -1;            // where a frame is gathered before it goes out
+    _win_st* input_ = nullptr;      // keys are read through it
+    bool input_gone_ = false;      // the terminal hung up
+    bool cursor_visible_ = false;
+    int cursor_row_ = 0, cursor_column_ = 0;
     bool mouse_ = false;
     bool left_down_ = false;
     bool has_pending_ = false;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -28,20 +29,48 @@ std::string run(const std::string& command) {
 
 int panes_made = 0; // each pane has a server of its own: a server being killed is never reused
 
+// Long enough for a machine under any load; a wait that holds returns as soon as it does.
+constexpr auto wait_limit = std::chrono::seconds(60);
+
 template <class Done> bool poll_until(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + wait_limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
 }
 
+struct Folder {
+    std::string path;
+    Folder() {
+        // In /tmp rather than TMPDIR, whose name may be long or hold blanks.
+        const char* const bases[] = {"/tmp", std::getenv("TMPDIR")};
+        for (const char* base : bases) {
+            if (base == nullptr) continue;
+            std::string name = std::string(base) + "/ct-XXXXXX";
+            if (mkdtemp(name.data()) != nullptr) {
+                path = name;
+                return;
+            }
+        }
+        throw std::runtime_error("cannot make a folder for the terminal tests");
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 } // namespace
 
+const std::string& private_folder() {
+    static const Folder folder;
+    return folder.path;
+}
+
 TmuxPane::TmuxPane(const std::string& command, int columns, int rows)
-    : socket_(std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/console-test-" +
-              std::to_string(getpid()) + "-" + std::to_string(++panes_made) + ".tmux") {
+    : socket_(private_folder() + "/" + std::to_string(++panes_made)) {
     // Esc reaches the program at once, and the pane stays readable after its command ends.
     tmux("-f /dev/null start-server \\; set-option -g escape-time 0 \\; "
          "set-option -g remain-on-exit on \\; new-session -d -x " + std::to_string(columns) +
@@ -70,8 +99,12 @@ std::string TmuxPane::modes() const {
                 "#{keypad_cursor_flag} #{mouse_any_flag}'");
 }
 
+bool TmuxPane::wait_until(const std::function<bool(const std::string&)>& holds) const {
+    return poll_until([&] { return holds(screen()); });
+}
+
 bool TmuxPane::wait_for(const std::string& text) const {
-    return poll_until([&] { return screen().find(text) != std::string::npos; });
+    return wait_until([&](const std::string& s) { return s.find(text) != std::string::npos; });
 }
 
 bool TmuxPane::wait_for_modes(const std::string& expected) const {
