@@ -63,9 +63,16 @@ void Console::close() {
     machine_.set_key_source(nullptr);
     machine_.on_bell = nullptr;
     const int cursor_row = machine_.cursor_pos(machine_.active_page()) >> 8;
-    terminal_.leave(options_.keep_last_screen
-                        ? page_as_ansi(machine_.text_page(), machine_.video_mode() == 7, cursor_row)
-                        : std::string());
+    const bool mono = machine_.video_mode() == 7;
+    if (terminal_.has_alternate_screen()) {
+        terminal_.leave(options_.keep_last_screen ? page_as_ansi(machine_.text_page(), mono, cursor_row)
+                                                  : std::string());
+    } else { // the last frame stays where it is drawn, and what follows comes below it
+        if (options_.keep_last_screen && shown_valid_) draw_page(); // the page as the program left it
+        const int rows = options_.keep_last_screen ? page_rows_kept(machine_.text_page(), mono, cursor_row)
+                                                   : page_rows;
+        terminal_.leave({}, shown_valid_ ? origin_row_ + rows : terminal_.rows());
+    }
 }
 
 bool Console::supply(machine::Machine&, machine::KeyWait how) {

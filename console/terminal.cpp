@@ -14,6 +14,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <string>
+#include <vector>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <termios.h>
@@ -36,20 +37,45 @@ struct Restore {
 };
 Restore restore;
 
-constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
-                                 SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-struct sigaction previous_actions[std::size(fatal_signals)];
-struct sigaction previous_winch;
+// The signals whose default action ends the process (the real-time ones are added at run
+// time): each gives the terminal back first, then ends the process as it would have.
+constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,
+                                  SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+struct sigaction previous_actions[NSIG];
+
+// Every signal that ends the process, and the ones that stop and continue it.
+std::vector<int> handled_signals() {
+    std::vector<int> out(std::begin(ending_signals), std::end(ending_signals));
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) out.push_back(s);
+    out.push_back(SIGTSTP);
+    out.push_back(SIGCONT);
+    out.push_back(SIGWINCH);
+    return out;
+}
 
 // A size change is told through a pipe, so that a wait for input ends at once when the window
 // changes. The terminal's own handler is ours: ncurses then never looks at the size while it
 // draws, which matters because it draws into a frame buffer (see Terminal::flush).
+// SIGCONT is told the same way: the terminal is then set up again and drawn whole.
 int resize_pipe[2] = {-1, -1};
+volatile sig_atomic_t continued = 0;
+
+void wake_reader() {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = write(resize_pipe[1], &byte, 1);
+}
 
 void on_resize(int) {
     const int saved = errno;
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t n = write(resize_pipe[1], &byte, 1);
+    wake_reader();
+    errno = saved;
+}
+
+void on_continue(int) {
+    const int saved = errno;
+    continued = 1;
+    wake_reader();
     errno = saved;
 }
 
@@ -95,9 +121,45 @@ void restore_now() {
 
 void on_fatal_signal(int signal_number) {
     restore_now();
-    // End the process as the signal would have without us.
+    // End the process as the signal would have without us: it is blocked while this handler
+    // runs, and comes again with its default action once the handler returns.
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
+}
+
+// SIGTSTP (a suspend from outside; Ctrl-Z is a key of the program): the terminal is given back
+// while the process stands stopped. SIGCONT then has it set up again.
+void on_stop(int) {
+    const int saved = errno;
+    if (restore.active) {
+        write_all(STDOUT_FILENO, restore.sequence, restore.sequence_length);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.original);
+    }
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, nullptr);
+    std::raise(SIGTSTP);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr); // the process stops here, until continued
+    action.sa_handler = on_stop;
+    sigaction(SIGTSTP, &action, nullptr);
+    // Set up again, also when the process did not stop (a process group without a shell that
+    // could continue it is not stopped).
+    continued = 1;
+    wake_reader();
+    errno = saved;
+}
+
+void (*handler_of(int signal_number))(int) {
+    switch (signal_number) {
+    case SIGTSTP: return on_stop;
+    case SIGCONT: return on_continue;
+    case SIGWINCH: return on_resize;
+    default: return on_fatal_signal;
+    }
 }
 
 // A terminal capability without its padding ("$<5>"), or "" when the terminal has none.
@@ -160,6 +222,8 @@ int bind_sequence(const std::string& sequence, int code) {
 }
 
 SCREEN* screen = nullptr;
+constexpr mmask_t mouse_events = BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION;
+constexpr const char* mouse_all_moves_on = "\x1b[?1003h"; // every pointer move, not only drags
 constexpr int alt_key_wait_ms = 0; // the rest of an Alt sequence comes in the same burst
 constexpr int escape_delay_ms = 25;
 
@@ -206,20 +270,16 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     }
 
     // Our handlers first, so that ncurses leaves these signals to us.
-    struct sigaction action {};
-    action.sa_handler = on_fatal_signal;
-    sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < std::size(fatal_signals); ++i) {
-        sigaction(fatal_signals[i], nullptr, &previous_actions[i]);
+    for (const int signal_number : handled_signals()) {
+        struct sigaction action {};
+        action.sa_handler = handler_of(signal_number);
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal_number, nullptr, &previous_actions[signal_number]);
         // A signal that the parent meant us to ignore (SIGINT and SIGQUIT of a background
         // job) stays ignored.
-        if (previous_actions[i].sa_handler != SIG_IGN) sigaction(fatal_signals[i], &action, nullptr);
+        if (previous_actions[signal_number].sa_handler != SIG_IGN) sigaction(signal_number, &action, nullptr);
     }
-    struct sigaction winch {};
-    winch.sa_handler = on_resize;
-    winch.sa_flags = SA_RESTART;
-    sigemptyset(&winch.sa_mask);
-    sigaction(SIGWINCH, &winch, &previous_winch);
     signals_taken_ = true;
 
     screen = newterm(nullptr, output_, stdin);
@@ -243,6 +303,7 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     raw(); // Ctrl-C and Ctrl-Z are keys of the program, not signals
     noecho();
     nonl();
+    tcgetattr(STDIN_FILENO, &program_settings_);
     typeahead(-1); // a frame is drawn whole, also while keys come in
     // Keys are read through a pad of their own: reading a pad never draws on the terminal.
     input_ = newpad(1, 1);
@@ -261,11 +322,11 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     }
     if (mouse_) {
         mouseinterval(0); // presses and releases as they come, no clicks
-        mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION, nullptr);
+        mousemask(mouse_events, nullptr);
     }
     erase();
     flush();
-    if (mouse_) write_all(STDOUT_FILENO, "\x1b[?1003h", 8); // every pointer move, not only drags
+    if (mouse_) write_all(STDOUT_FILENO, mouse_all_moves_on, std::strlen(mouse_all_moves_on));
 }
 
 Terminal::~Terminal() { leave(); }
@@ -273,9 +334,8 @@ Terminal::~Terminal() { leave(); }
 // Undoes what the constructor set up outside ncurses, as far as it got.
 void Terminal::release() {
     if (signals_taken_) {
-        sigaction(SIGWINCH, &previous_winch, nullptr);
-        for (size_t i = 0; i < std::size(fatal_signals); ++i)
-            sigaction(fatal_signals[i], &previous_actions[i], nullptr);
+        for (const int signal_number : handled_signals())
+            sigaction(signal_number, &previous_actions[signal_number], nullptr);
         signals_taken_ = false;
     }
     close_resize_pipe();
@@ -285,11 +345,11 @@ void Terminal::release() {
     output_ = nullptr;
 }
 
-void Terminal::leave(std::string_view after) {
+void Terminal::leave(std::string_view after, int go_on_at_row) {
     if (!open_) return;
     sigset_t block, old;
     sigemptyset(&block);
-    for (int s : fatal_signals) sigaddset(&block, s);
+    for (const int signal_number : handled_signals()) sigaddset(&block, signal_number);
     sigprocmask(SIG_BLOCK, &block, &old);
 
     restore.active = 0;
@@ -302,7 +362,15 @@ void Terminal::leave(std::string_view after) {
     keypad(input_, FALSE);
     delwin(input_);
     input_ = nullptr;
-    endwin();
+    const int rows = LINES;
+    endwin(); // the cursor on the bottom row
+    if (go_on_at_row >= rows) {
+        write_all(STDOUT_FILENO, "\r\n", 2); // below the bottom row: the screen moves up a line
+    } else if (go_on_at_row >= 0) {
+        const std::string place = capability("cup");
+        const char* move = place.empty() ? nullptr : tiparm(place.c_str(), go_on_at_row, 0);
+        if (move != nullptr) write_all(STDOUT_FILENO, move, std::strlen(move));
+    }
     delscreen(screen);
     screen = nullptr;
     open_ = false;
@@ -313,6 +381,8 @@ void Terminal::leave(std::string_view after) {
     release();
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
+
+bool Terminal::has_alternate_screen() const { return !capability("smcup").empty(); }
 
 int Terminal::rows() const { return getmaxy(stdscr); }
 int Terminal::columns() const { return getmaxx(stdscr); }
@@ -362,17 +432,29 @@ void Terminal::cursor(bool visible, int row, int column) {
 // What ncurses writes for one refresh is gathered in memory and goes to the terminal in one
 // write: a person never sees half a frame, and a reader of the terminal never reads one.
 void Terminal::flush() {
-    const int fd = fileno(output_);
-    const bool gather = frame_fd_ >= 0 && dup3(frame_fd_, fd, O_CLOEXEC) >= 0;
+    const bool gathering = gather_frame();
     curs_set(cursor_visible_ ? 1 : 0);
     if (cursor_visible_) wmove(stdscr, cursor_row_, cursor_column_);
     wrefresh(stdscr);
-    if (!gather) return;
-    dup3(STDOUT_FILENO, fd, O_CLOEXEC);
+    if (resumed_) {
+        resumed_ = false;
+        if (mouse_) {
+            mousemask(mouse_events, nullptr);
+            write_all(fileno(output_), mouse_all_moves_on, std::strlen(mouse_all_moves_on));
+        }
+    }
+    if (gathering) send_frame(true);
+}
+
+// From here on what ncurses writes is gathered; false when it cannot be.
+bool Terminal::gather_frame() { return frame_fd_ >= 0 && dup3(frame_fd_, fileno(output_), O_CLOEXEC) >= 0; }
+
+// Ends the gathering: what was gathered goes to the terminal in one write, or is dropped.
+void Terminal::send_frame(bool send) {
+    dup3(STDOUT_FILENO, fileno(output_), O_CLOEXEC);
     const off_t length = lseek(frame_fd_, 0, SEEK_CUR);
-    if (length <= 0) return;
-    std::string frame(size_t(length), '\0');
-    const ssize_t got = pread(frame_fd_, frame.data(), frame.size(), 0);
+    std::string frame(size_t(std::max<off_t>(length, 0)), '\0');
+    const ssize_t got = send && length > 0 ? pread(frame_fd_, frame.data(), frame.size(), 0) : 0;
     if (ftruncate(frame_fd_, 0) != 0 || lseek(frame_fd_, 0, SEEK_SET) != 0) {
         close(frame_fd_); // frames go out as they are drawn from now on
         frame_fd_ = -1;
@@ -382,12 +464,26 @@ void Terminal::flush() {
 
 void Terminal::bell() { beep(); }
 
-// A size change that the handler told: ncurses is given the new size, and true.
+// A size change or a continue that the handlers told: true when the whole screen is to be
+// drawn again.
 bool Terminal::take_resize() {
     char drained[64];
     bool told = false;
     while (::read(resize_pipe[0], drained, sizeof drained) > 0) told = true;
     if (!told) return false;
+    if (continued) {
+        continued = 0;
+        // The terminal was given back while the process stood stopped (or was changed meanwhile
+        // by whoever had it). ncurses is told that it left, with what it would write for that
+        // dropped, so that its next refresh sets the terminal up again; the mouse modes follow.
+        if (gather_frame()) {
+            endwin();
+            curs_set(1); // as the terminal shows it now: the next frame hides it again
+            send_frame(false);
+        }
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &program_settings_); // ncurses cannot while it gathers
+        resumed_ = true;
+    }
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
     resize_term(size.ws_row, size.ws_col);

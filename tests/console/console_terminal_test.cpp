@@ -6,11 +6,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <thread>
 #include <unistd.h>
 
@@ -65,7 +69,6 @@ void signal_program(const std::string& pid_file, int signal_number) {
     std::ifstream(pid_file) >> pid; // written before the program started
     ASSERT_GT(pid, 0);
     kill(pid, signal_number);
-    std::remove(pid_file.c_str());
 }
 
 TEST(ConsoleInTerminal, KeysReachTheProgramAsBiosKeysAndEscGivesTheTerminalBack) {
@@ -108,21 +111,52 @@ TEST(ConsoleInTerminal, KeysReachTheProgramAsBiosKeysAndEscGivesTheTerminalBack)
     EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
 }
 
+// Every signal that ends the process gives the terminal back first (with the mouse on, in
+// `sh -c`, whose terminal nobody else sets right), and the shell sees the signal.
 TEST(ConsoleInTerminal, SignalsGiveTheTerminalBack) {
-    const struct {
-        int number;
-        const char* status;
-    } signals[] = {{SIGTERM, "ended 143"}, {SIGHUP, "ended 129"}, {SIGINT, "ended 130"}};
-    for (const auto& s : signals) {
+    for (const int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM,
+                             SIGXCPU, SIGXFSZ, SIGPROF, SIGTRAP, SIGSYS, SIGRTMIN}) {
+        const std::string status = "ended " + std::to_string(128 + number) + "\n";
         const std::string pid_file = pid_file_name();
         TmuxPane pane(script(demo + " --mouse", pid_file));
         pane.send_keys("Enter");
         ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
         EXPECT_TRUE(pane.wait_for_modes("1 1 1 1 1")) << pane.modes();
-        signal_program(pid_file, s.number);
-        EXPECT_TRUE(pane.wait_for(kept)) << s.status << "\n" << pane.screen();
-        EXPECT_NE(pane.screen().find(s.status), std::string::npos) << pane.screen();
-        EXPECT_TRUE(pane.wait_for_modes(given_back)) << s.status << " " << pane.modes();
+        signal_program(pid_file, number);
+        EXPECT_TRUE(pane.wait_for(status + kept)) << strsignal(number) << "\n" << pane.screen();
+        EXPECT_TRUE(pane.wait_for_modes(given_back)) << strsignal(number) << " " << pane.modes();
+    }
+}
+
+// A player stopped from outside and continued by an interactive shell (fg) sets the terminal
+// up again and draws the whole screen: after SIGTSTP the player gives the terminal back itself;
+// SIGSTOP cannot be caught, and the shell takes the terminal back as it was.
+TEST(ConsoleInTerminal, AStoppedPlayerSetsTheTerminalUpAgainWhenContinued) {
+    for (const int stop : {SIGTSTP, SIGSTOP}) {
+        const std::string pid_file = pid_file_name();
+        TmuxPane pane("env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i");
+        pane.send_literal("sh -c " + quoted("echo $$ > " + quoted(pid_file) + "; exec " + book));
+        pane.send_keys("Enter");
+        ASSERT_TRUE(pane.wait_for("Esc-quit ──────────────────┘")) << pane.screen();
+        EXPECT_TRUE(pane.wait_for_modes(in_reader)) << pane.modes();
+        signal_program(pid_file, stop);
+        ASSERT_TRUE(pane.wait_for("Stopped")) << strsignal(stop) << "\n" << pane.screen();
+        if (stop == SIGTSTP) { // with the alternate screen left
+            EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+        }
+        pane.send_literal("fg");
+        pane.send_keys("Enter");
+        EXPECT_TRUE(pane.wait_until([](const std::string& s) {
+            return s.rfind("┌─A Guide to Book Publications", 0) == 0 && has(s, "Esc-quit ──────────────────┘");
+        })) << strsignal(stop) << "\n" << pane.screen();
+        EXPECT_TRUE(pane.wait_for_modes(in_reader)) << strsignal(stop) << " " << pane.modes();
+        pane.send_keys("Right"); // raw again: the key reaches the book and nothing is echoed
+        EXPECT_TRUE(pane.wait_for("Chapter 2 Line 1 ┐")) << strsignal(stop) << "\n" << pane.screen();
+        pane.send_keys("Escape");
+        EXPECT_TRUE(pane.wait_for_modes(given_back)) << strsignal(stop) << " " << pane.modes();
+        pane.send_literal("echo ended $?");
+        pane.send_keys("Enter");
+        EXPECT_TRUE(pane.wait_for("\nended 0\n")) << strsignal(stop) << "\n" << pane.screen();
     }
 }
 
@@ -198,6 +232,42 @@ TEST(ConsoleInTerminal, ASmallTerminalIsAskedToGrowAndTheProgramWaits) {
     EXPECT_TRUE(pane.wait_for(kept)) << pane.screen();
 }
 
+// The tick count that the demo shows, or -1.
+long shown_ticks(const std::string& screen) {
+    const size_t at = screen.find("ticks ");
+    return at == std::string::npos ? -1 : std::strtol(screen.c_str() + at + 6, nullptr, 10);
+}
+
+// While the terminal is too small the PC's clock stands still: between two readings of the
+// demo's tick count, less time passes on the PC than outside it by at least the time that the
+// terminal was too small.
+TEST(ConsoleInTerminal, ThePcsClockStandsStillWhileTheTerminalIsTooSmall) {
+    using namespace std::chrono;
+    TmuxPane pane(script(demo));
+    pane.send_keys("Enter");
+    ASSERT_TRUE(pane.wait_for("ticks ")) << pane.screen();
+    const auto start = steady_clock::now();
+    const long before = shown_ticks(pane.screen());
+    pane.resize(60, 20);
+    ASSERT_TRUE(pane.wait_for("The terminal is 60 x 20 characters")) << pane.screen();
+    const auto small = steady_clock::now();
+    std::this_thread::sleep_for(seconds(2));
+    pane.resize(80, 25);
+    const auto grown = steady_clock::now();
+    long after = -1;
+    ASSERT_TRUE(pane.wait_until([&](const std::string& s) { return (after = shown_ticks(s)) > before; }))
+        << pane.screen();
+    const auto end = steady_clock::now();
+    // Outside: at most end - start passed between the readings, and the PC stood still for at
+    // least grown - small of it (with half a second for a reading the demo drew a while before).
+    const double pc_ms = (after - before) * 1000 / 18.2065;
+    const double outside_ms = double(duration_cast<milliseconds>(end - start).count());
+    const double held_ms = double(duration_cast<milliseconds>(grown - small).count());
+    EXPECT_LT(pc_ms, outside_ms - held_ms + 500) << before << " " << after;
+    pane.send_keys("Escape");
+    EXPECT_TRUE(pane.wait_for(kept)) << pane.screen();
+}
+
 // In a terminal of 80 x 24, a common default, the person who cannot enlarge it ends the player
 // with Esc, q or Ctrl-C, and the terminal is given back.
 TEST(ConsoleInTerminal, ATerminalTooSmallIsLeftWithEscQOrCtrlC) {
@@ -214,6 +284,42 @@ TEST(ConsoleInTerminal, ATerminalTooSmallIsLeftWithEscQOrCtrlC) {
                   std::string::npos)
             << key << "\n" << after;
         EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+    }
+}
+
+// A terminal without an alternate screen keeps the program's last screen: the book's whole
+// frame stays above what the shell writes next, and the introduction's last screen as far as its
+// cursor's row, as on DOS.
+TEST(ConsoleInTerminal, ATerminalWithoutAnAlternateScreenKeepsTheLastScreen) {
+    {
+        TmuxPane pane(script("env TERM=vt100 " + book));
+        pane.send_keys("Enter");
+        ASSERT_TRUE(pane.wait_for("Esc-quit ──────────────────┘")) << pane.screen();
+        pane.send_keys("Escape");
+        ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
+        std::vector<std::string> lines;
+        std::istringstream history(pane.history());
+        for (std::string line; std::getline(history, line);) lines.push_back(line);
+        const auto top = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return l.rfind("┌─A Guide", 0) == 0; });
+        ASSERT_LT(top - lines.begin() + 26, lines.end() - lines.begin()) << pane.history();
+        EXPECT_EQ(top[-1], "before the run");
+        for (int row = 1; row < 24; ++row) EXPECT_EQ(top[row].rfind("│", 0), 0u) << row << "\n" << pane.history();
+        EXPECT_EQ(top[24].rfind("└", 0), 0u) << pane.history();
+        EXPECT_EQ(top[25], "ended 0");
+    }
+    {
+        TmuxPane pane(script("env TERM=vt100 " + intro));
+        pane.send_keys("Enter");
+        ASSERT_TRUE(pane.wait_for("Compiled and Distributed by Moorquill Disks")) << pane.screen();
+        pane.send_keys("Space");
+        ASSERT_TRUE(pane.wait_for("#102  README")) << pane.screen();
+        pane.send_keys("Space");
+        ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
+        const std::string after = pane.screen(); // the page drawn from the top row on
+        EXPECT_EQ(after.rfind("\n        From Moorquill Disks, 8 Kiln Yard, Fenby Cross, Westmarch 407\n\nended 57\n" +
+                              kept, 0), 0u)
+            << after;
     }
 }
 

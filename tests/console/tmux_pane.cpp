@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -93,6 +94,19 @@ void TmuxPane::resize(int columns, int rows) {
     tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 std::string TmuxPane::screen() const { return tmux("capture-pane -p"); }
+std::string TmuxPane::history() const { return tmux("capture-pane -p -S -"); }
+
+std::string TmuxPane::terminal_device() const {
+    std::string device = tmux("display-message -p '#{pane_tty}'");
+    while (!device.empty() && device.back() == '\n') device.pop_back();
+    return device;
+}
+
+void TmuxPane::type_on_terminal(const std::string& bytes) {
+    std::ofstream(terminal_device(), std::ios::binary) << bytes;
+}
+
+void TmuxPane::set_terminal_sane() { run("stty sane < " + quoted(terminal_device())); }
 
 std::string TmuxPane::modes() const {
     return tmux("display-message -p '#{alternate_on} #{cursor_flag} #{keypad_flag} "

@@ -22,6 +22,11 @@ public:
     void send_literal(const std::string& text);      // characters as typed
     void resize(int columns, int rows);
     std::string screen() const;                       // the visible pane, one line per row
+    std::string history() const;                      // what scrolled off the top, then the screen
+    // What a process that has the terminal meanwhile does to it: `bytes` written to it, its
+    // settings made sane (cooked, with echo).
+    void type_on_terminal(const std::string& bytes);
+    void set_terminal_sane();
     std::string modes() const;                        // "alternate cursor keypad keypad-cursor mouse"
 
     // Each wait polls until what it waits for holds (true) or gives up after a minute (false):
@@ -32,5 +37,6 @@ public:
 
 private:
     std::string tmux(const std::string& arguments) const;
+    std::string terminal_device() const;
     std::string socket_; // the private server's socket file
 };
