@@ -127,11 +127,11 @@ std::string usage_text(const Program& program) {
     statuses.push_back({"70", "the run ended in a fault of the simulated PC or, on the x86 engine, of "
                               "the file's code (an invalid instruction, a processor exception, a loop "
                               "that gets nowhere)"});
-    if (taken & (common::ports | common::dump))
-        statuses.push_back({"74", (taken & common::ports) && (taken & common::dump)
-                                      ? "a port's destination or the dump file could not be written"
-                                  : (taken & common::ports) ? "a port's destination could not be written"
-                                                            : "the dump file could not be written"});
+    std::string unwritten = (taken & common::ports) ? "a port's destination, " : "";
+    if (taken & common::dump) unwritten += "the dump file, ";
+    statuses.push_back({"74", unwritten.empty() ? "standard output could not be written"
+                                                : unwritten.substr(0, unwritten.size() - 2) +
+                                                      " or standard output could not be written"});
     statuses.push_back({"75", "Esc, q or Ctrl-C ended the player while the terminal was too small"});
     if (taken & common::keys) statuses.push_back({"124", "the key script ran out before the program ended"});
     return out + "\n" + wrap("Exit status: " + std::string(program.exit_code) + "; else:", 0, 0) + table(statuses, 8);
