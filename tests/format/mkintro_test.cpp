@@ -46,7 +46,7 @@ TEST_F(MkintroCommand, RefusalNamesEveryFaultWithItsLineAndWritesNothing) {
 
 TEST_F(MkintroCommand, NamesTheScriptInItsCommandLine) {
     const Outcome run = mkintro("");
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 64);
     EXPECT_EQ(run.err, "mkintro: no SCRIPT given\nTry 'mkintro --help'.\n");
 }
 
