@@ -33,6 +33,7 @@ TEST(TextFunctions, RewriteTheTextBeforeItIsDrawn) {
         {"\xF6" "65", "A"},
         {"\xF6" "66,x", "Bx"},              // the comma after the expression is taken
         {"\xF6" "0shown", ""},              // a character of 0 ends the text
+        {"\xF6" "65535*65535+64,", "A"},    // a product's low 16 bits
         {"\xFC/Hello/2,3", "ell"},
         {"\xFC/Hello/2,0", "ello"},
         {"\xFC/Hello/9,2", ""},
