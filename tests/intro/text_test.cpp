@@ -30,6 +30,8 @@ TEST(TextFunctions, RewriteTheTextBeforeItIsDrawn) {
         {"\xFC  2,1", ""},
         {"\xFC ab 3,1", ""},
         {"\xFC ab 2,9", "b"},
+        {"\xFC ab 0,2", " a"},             // position 0: the blank delimiter
+        {"\xF6", ""},                      // no expression at the end: 0
         {"\xF6" "65", "A"},
         {"\xF6" "66,x", "Bx"},              // the comma after the expression is taken
         {"\xF6" "0shown", ""},              // a character of 0 ends the text
