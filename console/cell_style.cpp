@@ -49,22 +49,33 @@ CellStyle cell_style(uint8_t attribute, bool mono) {
     return s;
 }
 
-std::string page_as_ansi(const std::array<uint8_t, 4000>& page, bool mono, int rows_at_least) {
-    auto blank_at = [&](int cell) {
-        const CellStyle s = cell_style(page[2 * cell + 1], mono);
-        return shows_blank(page[2 * cell]) && s.bg == 0 && !s.underline;
-    };
-    int rows = 25;
-    auto row_end = [&](int row) {
-        int end = 80;
-        while (end > 0 && blank_at(row * 80 + end - 1)) --end;
-        return end;
-    };
-    while (rows > std::clamp(rows_at_least, 0, 25) && row_end(rows - 1) == 0) --rows;
+namespace {
 
+bool blank_at(const std::array<uint8_t, 4000>& page, bool mono, int cell) {
+    const CellStyle s = cell_style(page[2 * cell + 1], mono);
+    return shows_blank(page[2 * cell]) && s.bg == 0 && !s.underline;
+}
+
+// Where the row's last cell that shows something ends.
+int row_end(const std::array<uint8_t, 4000>& page, bool mono, int row) {
+    int end = 80;
+    while (end > 0 && blank_at(page, mono, row * 80 + end - 1)) --end;
+    return end;
+}
+
+} // namespace
+
+int page_rows_kept(const std::array<uint8_t, 4000>& page, bool mono, int rows_at_least) {
+    int rows = 25;
+    while (rows > std::clamp(rows_at_least, 0, 25) && row_end(page, mono, rows - 1) == 0) --rows;
+    return rows;
+}
+
+std::string page_as_ansi(const std::array<uint8_t, 4000>& page, bool mono, int rows_at_least) {
+    const int rows = page_rows_kept(page, mono, rows_at_least);
     std::string out;
     for (int row = 0; row < rows; ++row) {
-        const int end = row_end(row);
+        const int end = row_end(page, mono, row);
         CellStyle current;
         for (int column = 0; column < end; ++column) {
             const int cell = row * 80 + column;

@@ -26,5 +26,7 @@ CellStyle cell_style(uint8_t attribute, bool mono);
 // first `rows_at_least` rows: given the cursor's row, what follows the page starts on that row,
 // as on DOS after the program.
 std::string page_as_ansi(const std::array<uint8_t, 4000>& page, bool mono, int rows_at_least = 0);
+// How many lines page_as_ansi gives.
+int page_rows_kept(const std::array<uint8_t, 4000>& page, bool mono, int rows_at_least = 0);
 
 } // namespace console

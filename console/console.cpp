@@ -63,9 +63,16 @@ void Console::close() {
     machine_.set_key_source(nullptr);
     machine_.on_bell = nullptr;
     const int cursor_row = machine_.cursor_pos(machine_.active_page()) >> 8;
-    terminal_.leave(options_.keep_last_screen
-                        ? page_as_ansi(machine_.text_page(), machine_.video_mode() == 7, cursor_row)
-                        : std::string());
+    const bool mono = machine_.video_mode() == 7;
+    if (terminal_.has_alternate_screen()) {
+        terminal_.leave(options_.keep_last_screen ? page_as_ansi(machine_.text_page(), mono, cursor_row)
+                                                  : std::string());
+    } else { // the last frame stays where it is drawn, and what follows comes below it
+        if (options_.keep_last_screen && shown_valid_) draw_page(); // the page as the program left it
+        const int rows = options_.keep_last_screen ? page_rows_kept(machine_.text_page(), mono, cursor_row)
+                                                   : page_rows;
+        terminal_.leave({}, shown_valid_ ? origin_row_ + rows : terminal_.rows());
+    }
 }
 
 bool Console::supply(machine::Machine&, machine::KeyWait how) {
@@ -126,11 +133,15 @@ bool Console::draw(bool now) {
     return true;
 }
 
-// A terminal too small for the page shows why, and the program waits until it is large enough.
-// Esc, q and Ctrl-C meanwhile stop the run (the person may have no way to enlarge the window);
-// other keys are dropped. False when the run was stopped.
+// A terminal too small for the page shows why, and the PC stands still until it is large
+// enough: its clock stops and no key reaches the program, not even one that comes with the
+// resize. Esc, q and Ctrl-C meanwhile stop the run (the person may have no way to enlarge the
+// window). False when the run was stopped.
 bool Console::wait_for_room() {
-    while (terminal_.rows() < page_rows || terminal_.columns() < page_columns) {
+    const auto fits = [this] { return terminal_.rows() >= page_rows && terminal_.columns() >= page_columns; };
+    if (fits()) return true;
+    machine_.clock().hold();
+    while (!fits()) {
         const std::string message =
             "The terminal is " + std::to_string(terminal_.columns()) + " x " +
             std::to_string(terminal_.rows()) + " characters; this program needs " +
@@ -150,7 +161,11 @@ bool Console::wait_for_room() {
             machine_.stop();
             return false;
         }
+        if (fits()) // what came with the resize was typed at the small window
+            while (terminal_.read(0).kind != TermEvent::Kind::none) {
+            }
     }
+    machine_.clock().resume();
     return true;
 }
 

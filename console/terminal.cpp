@@ -2,14 +2,20 @@
 #include "console/terminal_type.h"
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
 #include <iterator>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <string>
+#include <vector>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
@@ -31,10 +37,47 @@ struct Restore {
 };
 Restore restore;
 
-constexpr int fatal_signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGABRT,
-                                 SIGSEGV, SIGBUS, SIGFPE, SIGILL};
-struct sigaction previous_actions[std::size(fatal_signals)];
-struct sigaction previous_winch;
+// The signals whose default action ends the process (the real-time ones are added at run
+// time): each gives the terminal back first, then ends the process as it would have.
+constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,
+                                  SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+struct sigaction previous_actions[NSIG];
+
+// Every signal that ends the process, and the ones that stop and continue it.
+std::vector<int> handled_signals() {
+    std::vector<int> out(std::begin(ending_signals), std::end(ending_signals));
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) out.push_back(s);
+    out.push_back(SIGTSTP);
+    out.push_back(SIGCONT);
+    out.push_back(SIGWINCH);
+    return out;
+}
+
+// A size change is told through a pipe, so that a wait for input ends at once when the window
+// changes. The terminal's own handler is ours: ncurses then never looks at the size while it
+// draws, which matters because it draws into a frame buffer (see Terminal::flush).
+// SIGCONT is told the same way: the terminal is then set up again and drawn whole.
+int resize_pipe[2] = {-1, -1};
+volatile sig_atomic_t continued = 0;
+
+void wake_reader() {
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t n = write(resize_pipe[1], &byte, 1);
+}
+
+void on_resize(int) {
+    const int saved = errno;
+    wake_reader();
+    errno = saved;
+}
+
+void on_continue(int) {
+    const int saved = errno;
+    continued = 1;
+    wake_reader();
+    errno = saved;
+}
 
 void write_all(int fd, const char* data, size_t length) {
     while (length > 0) {
@@ -78,9 +121,45 @@ void restore_now() {
 
 void on_fatal_signal(int signal_number) {
     restore_now();
-    // End the process as the signal would have without us.
+    // End the process as the signal would have without us: it is blocked while this handler
+    // runs, and comes again with its default action once the handler returns.
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
+}
+
+// SIGTSTP (a suspend from outside; Ctrl-Z is a key of the program): the terminal is given back
+// while the process stands stopped. SIGCONT then has it set up again.
+void on_stop(int) {
+    const int saved = errno;
+    if (restore.active) {
+        write_all(STDOUT_FILENO, restore.sequence, restore.sequence_length);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.original);
+    }
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, nullptr);
+    std::raise(SIGTSTP);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr); // the process stops here, until continued
+    action.sa_handler = on_stop;
+    sigaction(SIGTSTP, &action, nullptr);
+    // Set up again, also when the process did not stop (a process group without a shell that
+    // could continue it is not stopped).
+    continued = 1;
+    wake_reader();
+    errno = saved;
+}
+
+void (*handler_of(int signal_number))(int) {
+    switch (signal_number) {
+    case SIGTSTP: return on_stop;
+    case SIGCONT: return on_continue;
+    case SIGWINCH: return on_resize;
+    default: return on_fatal_signal;
+    }
 }
 
 // A terminal capability without its padding ("$<5>"), or "" when the terminal has none.
@@ -143,8 +222,17 @@ int bind_sequence(const std::string& sequence, int code) {
 }
 
 SCREEN* screen = nullptr;
+constexpr mmask_t mouse_events = BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION;
+constexpr const char* mouse_all_moves_on = "\x1b[?1003h"; // every pointer move, not only drags
 constexpr int alt_key_wait_ms = 0; // the rest of an Alt sequence comes in the same burst
 constexpr int escape_delay_ms = 25;
+
+void close_resize_pipe() {
+    for (int& fd : resize_pipe) {
+        if (fd >= 0) close(fd);
+        fd = -1;
+    }
+}
 
 } // namespace
 
@@ -164,22 +252,39 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     static bool at_exit_registered = false;
     if (!at_exit_registered) at_exit_registered = std::atexit(restore_now) == 0;
     std::fflush(stdout); // what the process wrote before goes out before the alternate screen
+
+    // ncurses writes to a handle of its own on the terminal, so that a frame can be gathered
+    // in memory and sent in one write (see flush); without that memory frames go out as they
+    // are drawn.
+    const int output_fd = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    output_ = output_fd >= 0 ? fdopen(output_fd, "w") : nullptr;
+    if (output_ == nullptr) {
+        if (output_fd >= 0) close(output_fd);
+        throw TerminalError("cannot open the terminal for output");
+    }
+    std::setvbuf(output_, nullptr, _IONBF, 0);
+    frame_fd_ = memfd_create("console-frame", MFD_CLOEXEC);
+    if (pipe2(resize_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        release();
+        throw TerminalError("cannot watch the terminal's size");
+    }
+
     // Our handlers first, so that ncurses leaves these signals to us.
-    struct sigaction action {};
-    action.sa_handler = on_fatal_signal;
-    sigemptyset(&action.sa_mask);
-    for (size_t i = 0; i < std::size(fatal_signals); ++i) {
-        sigaction(fatal_signals[i], nullptr, &previous_actions[i]);
+    for (const int signal_number : handled_signals()) {
+        struct sigaction action {};
+        action.sa_handler = handler_of(signal_number);
+        action.sa_flags = SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal_number, nullptr, &previous_actions[signal_number]);
         // A signal that the parent meant us to ignore (SIGINT and SIGQUIT of a background
         // job) stays ignored.
-        if (previous_actions[i].sa_handler != SIG_IGN) sigaction(fatal_signals[i], &action, nullptr);
+        if (previous_actions[signal_number].sa_handler != SIG_IGN) sigaction(signal_number, &action, nullptr);
     }
-    sigaction(SIGWINCH, nullptr, &previous_winch);
+    signals_taken_ = true;
 
-    screen = newterm(nullptr, stdout, stdin);
+    screen = newterm(nullptr, output_, stdin);
     if (screen == nullptr) {
-        for (size_t i = 0; i < std::size(fatal_signals); ++i)
-            sigaction(fatal_signals[i], &previous_actions[i], nullptr);
+        release();
         const char* term = std::getenv("TERM");
         throw TerminalError(std::string("unknown terminal type '") + (term ? term : "") + "'");
     }
@@ -198,8 +303,11 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     raw(); // Ctrl-C and Ctrl-Z are keys of the program, not signals
     noecho();
     nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
+    tcgetattr(STDIN_FILENO, &program_settings_);
+    typeahead(-1); // a frame is drawn whole, also while keys come in
+    // Keys are read through a pad of their own: reading a pad never draws on the terminal.
+    input_ = newpad(1, 1);
+    keypad(input_, TRUE);
     set_escdelay(escape_delay_ms);
     keypad_plus_code_ = bind_sequence(capability("kpADD"), bind_sequence("\x1bOk", 0));
     keypad_minus_code_ = bind_sequence(capability("kpSUB"), bind_sequence("\x1bOm", 0));
@@ -214,20 +322,34 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     }
     if (mouse_) {
         mouseinterval(0); // presses and releases as they come, no clicks
-        mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION, nullptr);
+        mousemask(mouse_events, nullptr);
     }
     erase();
     flush();
-    if (mouse_) write_all(STDOUT_FILENO, "\x1b[?1003h", 8); // every pointer move, not only drags
+    if (mouse_) write_all(STDOUT_FILENO, mouse_all_moves_on, std::strlen(mouse_all_moves_on));
 }
 
 Terminal::~Terminal() { leave(); }
 
-void Terminal::leave(std::string_view after) {
+// Undoes what the constructor set up outside ncurses, as far as it got.
+void Terminal::release() {
+    if (signals_taken_) {
+        for (const int signal_number : handled_signals())
+            sigaction(signal_number, &previous_actions[signal_number], nullptr);
+        signals_taken_ = false;
+    }
+    close_resize_pipe();
+    if (frame_fd_ >= 0) close(frame_fd_);
+    frame_fd_ = -1;
+    if (output_ != nullptr) std::fclose(output_);
+    output_ = nullptr;
+}
+
+void Terminal::leave(std::string_view after, int go_on_at_row) {
     if (!open_) return;
     sigset_t block, old;
     sigemptyset(&block);
-    for (int s : fatal_signals) sigaddset(&block, s);
+    for (const int signal_number : handled_signals()) sigaddset(&block, signal_number);
     sigprocmask(SIG_BLOCK, &block, &old);
 
     restore.active = 0;
@@ -237,8 +359,18 @@ void Terminal::leave(std::string_view after) {
     }
     wattrset(stdscr, A_NORMAL);
     curs_set(1);
-    keypad(stdscr, FALSE);
-    endwin();
+    keypad(input_, FALSE);
+    delwin(input_);
+    input_ = nullptr;
+    const int rows = LINES;
+    endwin(); // the cursor on the bottom row
+    if (go_on_at_row >= rows) {
+        write_all(STDOUT_FILENO, "\r\n", 2); // below the bottom row: the screen moves up a line
+    } else if (go_on_at_row >= 0) {
+        const std::string place = capability("cup");
+        const char* move = place.empty() ? nullptr : tiparm(place.c_str(), go_on_at_row, 0);
+        if (move != nullptr) write_all(STDOUT_FILENO, move, std::strlen(move));
+    }
     delscreen(screen);
     screen = nullptr;
     open_ = false;
@@ -246,12 +378,11 @@ void Terminal::leave(std::string_view after) {
     std::fflush(stdout);
     write_all(STDOUT_FILENO, after.data(), after.size());
     give_back_stderr();
-
-    sigaction(SIGWINCH, &previous_winch, nullptr);
-    for (size_t i = 0; i < std::size(fatal_signals); ++i)
-        sigaction(fatal_signals[i], &previous_actions[i], nullptr);
+    release();
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
+
+bool Terminal::has_alternate_screen() const { return !capability("smcup").empty(); }
 
 int Terminal::rows() const { return getmaxy(stdscr); }
 int Terminal::columns() const { return getmaxx(stdscr); }
@@ -293,23 +424,101 @@ void Terminal::text(int row, int column, std::string_view utf8) {
 }
 
 void Terminal::cursor(bool visible, int row, int column) {
-    curs_set(visible ? 1 : 0);
-    if (visible) wmove(stdscr, row, column);
+    cursor_visible_ = visible;
+    cursor_row_ = row;
+    cursor_column_ = column;
 }
 
-void Terminal::flush() { wrefresh(stdscr); }
+// What ncurses writes for one refresh is gathered in memory and goes to the terminal in one
+// write: a person never sees half a frame, and a reader of the terminal never reads one.
+void Terminal::flush() {
+    const bool gathering = gather_frame();
+    curs_set(cursor_visible_ ? 1 : 0);
+    if (cursor_visible_) wmove(stdscr, cursor_row_, cursor_column_);
+    wrefresh(stdscr);
+    if (resumed_) {
+        resumed_ = false;
+        if (mouse_) {
+            mousemask(mouse_events, nullptr);
+            write_all(fileno(output_), mouse_all_moves_on, std::strlen(mouse_all_moves_on));
+        }
+    }
+    if (gathering) send_frame(true);
+}
+
+// From here on what ncurses writes is gathered; false when it cannot be.
+bool Terminal::gather_frame() { return frame_fd_ >= 0 && dup3(frame_fd_, fileno(output_), O_CLOEXEC) >= 0; }
+
+// Ends the gathering: what was gathered goes to the terminal in one write, or is dropped.
+void Terminal::send_frame(bool send) {
+    dup3(STDOUT_FILENO, fileno(output_), O_CLOEXEC);
+    const off_t length = lseek(frame_fd_, 0, SEEK_CUR);
+    std::string frame(size_t(std::max<off_t>(length, 0)), '\0');
+    const ssize_t got = send && length > 0 ? pread(frame_fd_, frame.data(), frame.size(), 0) : 0;
+    if (ftruncate(frame_fd_, 0) != 0 || lseek(frame_fd_, 0, SEEK_SET) != 0) {
+        close(frame_fd_); // frames go out as they are drawn from now on
+        frame_fd_ = -1;
+    }
+    if (got > 0) write_all(STDOUT_FILENO, frame.data(), size_t(got));
+}
 
 void Terminal::bell() { beep(); }
+
+// A size change or a continue that the handlers told: true when the whole screen is to be
+// drawn again.
+bool Terminal::take_resize() {
+    char drained[64];
+    bool told = false;
+    while (::read(resize_pipe[0], drained, sizeof drained) > 0) told = true;
+    if (!told) return false;
+    if (continued) {
+        continued = 0;
+        // The terminal was given back while the process stood stopped (or was changed meanwhile
+        // by whoever had it). ncurses is told that it left, with what it would write for that
+        // dropped, so that its next refresh sets the terminal up again; the mouse modes follow.
+        if (gather_frame()) {
+            endwin();
+            curs_set(1); // as the terminal shows it now: the next frame hides it again
+            send_frame(false);
+        }
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &program_settings_); // ncurses cannot while it gathers
+        resumed_ = true;
+    }
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
+    resize_term(size.ws_row, size.ws_col);
+    clearok(curscr, TRUE); // the terminal may have moved or wiped what it showed
+    return true;
+}
 
 Terminal::Raw Terminal::next_raw(int timeout_ms) {
     if (has_pending_) {
         has_pending_ = false;
         return pending_;
     }
-    wtimeout(stdscr, timeout_ms);
-    Raw raw{};
-    raw.status = wget_wch(stdscr, &raw.ch);
-    return raw;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+    for (;;) {
+        if (take_resize()) return {KEY_CODE_YES, wint_t(KEY_RESIZE)};
+        // What has come already, without waiting (ncurses waits only for the rest of an
+        // escape sequence).
+        Raw raw{};
+        wtimeout(input_, 0);
+        raw.status = wget_wch(input_, &raw.ch);
+        if (raw.status != ERR) return raw;
+
+        int wait_ms = -1;
+        if (timeout_ms >= 0) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0) return {ERR, 0};
+            wait_ms = int(left);
+        }
+        // A terminal that has gone away reads as nothing, without a wait: then only a size
+        // change or the time ends the wait.
+        pollfd fds[2] = {{resize_pipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        poll(fds, input_gone_ ? 1 : 2, wait_ms);
+        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) input_gone_ = true;
+    }
 }
 
 TermEvent Terminal::read(int timeout_ms) { return event_of(next_raw(timeout_ms)); }

@@ -3,12 +3,16 @@
 // signal, a failed assertion) gives the terminal back as it was found; what the process writes
 // to standard error meanwhile is held back and shown afterwards.
 #pragma once
+#include <cstdio>
 #include <cwchar>
+#include <termios.h>
 #include <stdexcept>
 #include <string_view>
 
 #include "console/cell_style.h"
 #include "console/key_map.h"
+
+struct _win_st; // ncurses' WINDOW
 
 namespace console {
 
@@ -35,9 +39,12 @@ public:
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    // Gives the terminal back; `after` is written to the ordinary screen once it is back.
-    // Later calls do nothing.
-    void leave(std::string_view after = {});
+    // Gives the terminal back; `after` is written to the ordinary screen once it is back,
+    // from row `go_on_at_row` when one is given (the bottom row and below: a new line below the
+    // bottom row). Later calls do nothing.
+    void leave(std::string_view after = {}, int go_on_at_row = -1);
+    // A terminal without one draws on its ordinary screen, where the last frame then stays.
+    bool has_alternate_screen() const;
 
     int rows() const;
     int columns() const;
@@ -58,8 +65,21 @@ private:
     };
     Raw next_raw(int timeout_ms);
     TermEvent event_of(Raw raw);
+    bool take_resize();
+    void release();
+    bool gather_frame();
+    void send_frame(bool send);
 
     bool open_ = false;
+    bool signals_taken_ = false;
+    FILE* output_ = nullptr;       // ncurses' own handle on the terminal
+    int frame_fd_ = -1;            // where a frame is gathered before it goes out
+    _win_st* input_ = nullptr;      // keys are read through it
+    bool input_gone_ = false;      // the terminal hung up
+    termios program_settings_{};   // the terminal as the program has it
+    bool resumed_ = false;         // continued after a stop: the next frame sets the terminal up
+    bool cursor_visible_ = false;
+    int cursor_row_ = 0, cursor_column_ = 0;
     bool mouse_ = false;
     bool left_down_ = false;
     bool has_pending_ = false;

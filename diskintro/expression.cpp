@@ -131,7 +131,7 @@ Term read_term(uint16_t at) {
 
 uint16_t apply(uint8_t op, uint16_t a, uint16_t b) {
     switch (op) {
-    case '*': return uint16_t(a * b);
+    case '*': return uint16_t(uint32_t(a) * b); // in int, 65535 * 65535 would overflow
     case '/': return b == 0 ? 0 : uint16_t(a / b);
     case '+': return uint16_t(a + b);
     case '-': return uint16_t(a - b);

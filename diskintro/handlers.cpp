@@ -29,10 +29,13 @@ pc::FarAddress ignore_bios_break(Frame) {
 }
 
 // A Ctrl-C that DOS sees: ignored in break mode A, so the DOS call goes on; it ends the program
-// in any other mode.
+// in any other mode. The ending makes DOS calls that look for Ctrl-C again, so from its start
+// the mode is A: each further Ctrl-C typed ahead is then taken by DOS and ignored, one at a
+// time, instead of entering this handler once more inside the last and overrunning the stack.
 pc::FarAddress handle_ctrl_break(Frame) {
     pc::enable_interrupts();
     if (get(field::break_mode) == 'A') return pc::return_from_interrupt;
+    set(field::break_mode, 'A');
     pc::dos_set_process(pc::program_segment());
     pc::dos_write_string(field::break_message.offset);
     exit_program();

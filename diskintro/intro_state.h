@@ -89,12 +89,12 @@ inline constexpr uint16_t variable_offset(uint8_t v) {
 
 // The memory behind the image: the statement buffer from the work area on, a gap, then the
 // stack; the guard's limit is the stack's lowest byte. The interpreter's own stack sits well
-// above the limit. The reserve holds the deepest path of the real-mode code, to the paragraph: a
-// Ctrl-C typed twice during a wait in break mode B, the first read by the wait, which asks its
-// question, the second seen by DOS while it writes the question, whose handler ends the program
-// from inside that DOS call through the program's own DOS hook (258 bytes; the question alone
-// takes 160, a Ctrl-C seen by DOS alone 238). Each further Ctrl-C typed ahead would nest the
-// handler once more, as DOS nests it.
+// above the limit. The reserve holds the deepest path of the real-mode code: Ctrl-C typed twice
+// or more during a wait in break mode B, the first read by the wait, which asks its question,
+// the second seen by DOS while it writes the question, whose handler ends the program from
+// inside that DOS call through the program's own DOS hook (240 bytes; the question alone takes
+// 150, a Ctrl-C seen by DOS alone 212). The handler ends the program in break mode A, so each
+// further Ctrl-C typed ahead is ignored inside it, one at a time, and goes no deeper.
 inline constexpr uint16_t statement_buffer_size = 256;
 inline constexpr uint16_t stack_gap = 0x20;
 inline constexpr uint16_t stack_reserve = 272;

@@ -84,8 +84,11 @@ void apply_text_functions(uint16_t text) {
             uint16_t end = operand_end(from, delimiter);
             at = after(end);
             if (code == trim) {
-                from = skip_blanks(from);
+                // The end first: the blanks at the start are then skipped only when a byte
+                // that is no blank follows them inside the operand, so that the skip never
+                // passes a blank delimiter, and an operand of blanks trims to nothing.
                 while (end != from && byte_at(uint16_t(end - 1)) == blank) end = uint16_t(end - 1);
+                if (end != from) from = skip_blanks(from);
             } else if (code == mid) {
                 // Position p counts from 1, and 0 takes the delimiter before the string too.
                 const uint16_t p = function_argument(at);

@@ -53,9 +53,17 @@ struct RealNow {
     long milliseconds;
 };
 
-RealNow real_now() {
+// The time of day, less `behind`.
+RealNow real_now(std::chrono::steady_clock::duration behind) {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
+    const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(behind).count();
+    ts.tv_sec -= time_t(ns / 1000000000);
+    ts.tv_nsec -= long(ns % 1000000000);
+    if (ts.tv_nsec < 0) {
+        ts.tv_nsec += 1000000000;
+        --ts.tv_sec;
+    }
     RealNow now{};
     localtime_r(&ts.tv_sec, &now.local);
     now.milliseconds = ts.tv_nsec / 1000000;
@@ -79,7 +87,7 @@ uint64_t Clock::fractions_since_day_start() const {
 
 uint32_t Clock::ticks() const {
     if (from_start_) return uint32_t(fractions_since_day_start() % fractions_per_day / fractions_per_tick);
-    const RealNow now = real_now();
+    const RealNow now = real_now(behind());
     const uint64_t ms = ((uint64_t(now.local.tm_hour) * 60 + now.local.tm_min) * 60 +
                          uint64_t(now.local.tm_sec % 60)) * 1000 + uint64_t(now.milliseconds);
     return uint32_t(ms * ticks_per_day / 86400000);
@@ -96,7 +104,7 @@ void Clock::advance_fraction(uint32_t sixty_fourths) {
 uint64_t Clock::elapsed_ticks() const {
     if (virtual_) return virtual_ticks_ / fractions_per_tick;
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - made_).count();
+                        std::chrono::steady_clock::now() - made_ - behind()).count();
     return uint64_t(ms) * ticks_per_day / 86400000;
 }
 
@@ -108,7 +116,7 @@ Clock::DateTime Clock::now() const {
         time_from_ticks(uint32_t(fractions % fractions_per_day / fractions_per_tick), out);
         return out;
     }
-    const RealNow now = real_now();
+    const RealNow now = real_now(behind());
     out.year = uint16_t(now.local.tm_year + 1900);
     out.month = uint8_t(now.local.tm_mon + 1);
     out.day = uint8_t(now.local.tm_mday);
@@ -118,6 +126,20 @@ Clock::DateTime Clock::now() const {
     out.second = uint8_t(now.local.tm_sec % 60);
     out.hundredths = uint8_t(now.milliseconds / 10);
     return out;
+}
+
+void Clock::hold() {
+    if (!held_since_) held_since_ = std::chrono::steady_clock::now();
+}
+
+void Clock::resume() {
+    if (!held_since_) return;
+    held_for_ += std::chrono::steady_clock::now() - *held_since_;
+    held_since_.reset();
+}
+
+std::chrono::steady_clock::duration Clock::behind() const {
+    return held_for_ + (held_since_ ? std::chrono::steady_clock::now() - *held_since_ : std::chrono::steady_clock::duration{});
 }
 
 } // namespace machine

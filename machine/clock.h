@@ -29,6 +29,10 @@ public:
     // Ticks since the clock was made; never wraps at midnight (key scripts time their pauses by it).
     uint64_t elapsed_ticks() const;
     DateTime now() const;
+    // A held clock stands still, as a PC's does while it is suspended: once resumed it runs on
+    // from where it stood, behind the time of day by as long as it was held.
+    void hold();
+    void resume();
 
     static constexpr uint32_t ticks_per_day = 0x1800B0;
     // Where virtual time begins unless told otherwise: Thursday 1 June 1995, 09:00:00.00.
@@ -44,6 +48,10 @@ private:
     uint64_t start_fractions_ = 0;   // 64ths of a tick from that day's midnight to the start
     uint64_t virtual_ticks_ = 0;     // in 64ths of a tick, since the virtual start
     std::chrono::steady_clock::time_point made_;
+    std::chrono::steady_clock::duration held_for_{}; // the holds that have ended
+    std::optional<std::chrono::steady_clock::time_point> held_since_;
+    // How far the real clock is behind the time of day (steady time while held).
+    std::chrono::steady_clock::duration behind() const;
 };
 
 } // namespace machine

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "machine/cp437.h"
+
 namespace machine {
 namespace {
 
@@ -48,6 +50,25 @@ std::string lower(std::string_view s) {
 
 uint16_t with_scan(uint8_t scan, uint8_t ch) { return uint16_t(scan << 8 | ch); }
 
+// The character of a name that is one UTF-8 encoded character beyond ASCII, if it is one.
+std::optional<char32_t> single_utf8_character(std::string_view name) {
+    if (name.size() < 2 || name.size() > 4) return std::nullopt;
+    const uint8_t lead = uint8_t(name[0]);
+    size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
+    if (length != name.size()) return std::nullopt;
+    char32_t ch = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((uint8_t(name[i]) & 0xC0) != 0x80) return std::nullopt;
+        ch = ch << 6 | (uint8_t(name[i]) & 0x3F);
+    }
+    static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ch < least[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+    return ch;
+}
+
 } // namespace
 
 std::optional<uint8_t> us_scan_code(char ch) {
@@ -71,6 +92,10 @@ std::optional<uint16_t> key_for_char(uint8_t ch) {
 uint16_t key_code(std::string_view name) {
     if (name.size() == 1) {
         if (auto scan = us_scan_code(name[0])) return with_scan(*scan, uint8_t(name[0]));
+    } else if (const auto ch = single_utf8_character(name)) {
+        // A character of the PC's character set beyond ASCII: a PC types it with Alt and the
+        // keypad digits, which gives no scan code.
+        if (const auto byte = cp437_from_unicode(*ch)) return *byte;
     } else {
         const std::string n = lower(name);
         for (const auto& k : named_keys)

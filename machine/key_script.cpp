@@ -26,7 +26,21 @@ std::optional<unsigned> number(std::string_view text, unsigned most) {
     return value;
 }
 
+bool is_click(std::string_view name) { return name.size() == 5 && starts_with_word(name, "click"); }
+bool is_mouse_move(std::string_view name) { return starts_with_word(name, "mouse:"); }
+
 } // namespace
+
+std::string_view first_mouse_step(std::string_view key_names) {
+    size_t at = key_names.find_first_not_of(" \t\n");
+    while (at != std::string_view::npos) {
+        const size_t end = key_names.find_first_of(" \t\n", at);
+        const std::string_view name = key_names.substr(at, end - at);
+        if (is_click(name) || is_mouse_move(name)) return name;
+        at = key_names.find_first_not_of(" \t\n", end);
+    }
+    return {};
+}
 
 KeyScript& KeyScript::key(uint16_t code) {
     steps_.push_back({Step::Kind::key, code, 0, {}});
@@ -45,16 +59,22 @@ KeyScript& KeyScript::keys(std::string_view key_names) {
 
 void KeyScript::step(std::string_view name) {
     const auto bad = [&] { return std::invalid_argument("unknown key name '" + std::string(name) + "'"); };
-    if (name.size() == 5 && starts_with_word(name, "click")) {
-        then([](Machine& m) { m.set_mouse(m.mouse().x, m.mouse().y, uint16_t(m.mouse().buttons | 1)); });
-        then([](Machine& m) { m.set_mouse(m.mouse().x, m.mouse().y, uint16_t(m.mouse().buttons & ~1)); });
-    } else if (starts_with_word(name, "mouse:")) {
+    if (is_click(name)) {
+        then([](Machine& m) {
+            const Machine::Pointer p = m.mouse_latest();
+            m.set_mouse(p.x, p.y, uint16_t(p.buttons | 1));
+        });
+        then([](Machine& m) {
+            const Machine::Pointer p = m.mouse_latest();
+            m.set_mouse(p.x, p.y, uint16_t(p.buttons & ~1));
+        });
+    } else if (is_mouse_move(name)) {
         const std::string_view place = name.substr(6);
         const size_t comma = place.find(',');
         if (comma == std::string_view::npos) throw bad();
         const auto x = number(place.substr(0, comma), 639), y = number(place.substr(comma + 1), 199);
         if (!x || !y) throw bad();
-        then([x = uint16_t(*x), y = uint16_t(*y)](Machine& m) { m.set_mouse(x, y, m.mouse().buttons); });
+        then([x = uint16_t(*x), y = uint16_t(*y)](Machine& m) { m.set_mouse(x, y, m.mouse_latest().buttons); });
     } else if (starts_with_word(name, "wait:")) {
         const auto seconds = number(name.substr(5), 86400);
         if (!seconds) throw bad();

@@ -17,6 +17,10 @@
 
 namespace machine {
 
+// The first step of `key_names` that works the mouse (Click, Mouse:X,Y), for a program that
+// reads no mouse; empty when there is none.
+std::string_view first_mouse_step(std::string_view key_names);
+
 class KeyScript : public KeySource {
 public:
     KeyScript() = default;

@@ -184,6 +184,15 @@ void Machine::Impl::mouse(Regs& r) {
         r.bx = mouse_buttons;
         r.cx = mouse_x;
         r.dx = mouse_y;
+        mouse_buttons_read = true;
+        if (!mouse_later.empty()) { // the next change, for the next status call
+            const Machine::Pointer next = mouse_later.front();
+            mouse_later.pop_front();
+            mouse_x = next.x;
+            mouse_y = next.y;
+            mouse_buttons = next.buttons;
+            mouse_buttons_read = false;
+        }
         break;
     case 0x0004:
         mouse_x = std::min<uint16_t>(r.cx, 639);
@@ -199,12 +208,28 @@ Port& Machine::port(PortId id) { return impl_->ports[size_t(id)]; }
 const Port& Machine::port(PortId id) const { return impl_->ports[size_t(id)]; }
 
 void Machine::set_mouse(uint16_t x, uint16_t y, uint16_t buttons) {
-    impl_->mouse_x = x;
-    impl_->mouse_y = y;
-    impl_->mouse_buttons = buttons;
+    Impl& s = *impl_;
+    auto& later = s.mouse_later;
+    if (later.empty() && (buttons == s.mouse_buttons || s.mouse_buttons_read)) {
+        if (buttons != s.mouse_buttons) s.mouse_buttons_read = false;
+        s.mouse_x = x;
+        s.mouse_y = y;
+        s.mouse_buttons = buttons;
+    } else if (!later.empty() && later.back().buttons == buttons) {
+        later.back() = {x, y, buttons}; // a move while the same buttons wait
+    } else {
+        // A program that never asks (no driver, or no use for the mouse) keeps the line short.
+        constexpr size_t most_waiting = 64;
+        if (later.size() == most_waiting) later.pop_front();
+        later.push_back({x, y, buttons});
+    }
 }
 
 Machine::Pointer Machine::mouse() const { return {impl_->mouse_x, impl_->mouse_y, impl_->mouse_buttons}; }
+
+Machine::Pointer Machine::mouse_latest() const {
+    return impl_->mouse_later.empty() ? mouse() : impl_->mouse_later.back();
+}
 
 uint8_t Machine::speaker_port() const { return impl_->speaker; }
 int Machine::speaker_flips() const { return impl_->speaker_flips; }

@@ -180,11 +180,16 @@ public:
     const Port& port(PortId id) const;
 
     // ---- Mouse, speaker, clock ----------------------------------------------------------------
-    void set_mouse(uint16_t x, uint16_t y, uint16_t buttons); // the pointer as the driver reports it
+    // The person's mouse: where the pointer is and which buttons are down. A change of the
+    // buttons reaches the driver only once the program has read the buttons as they were (a
+    // status call): no press or release that a person makes is lost between two polls, and a
+    // press is never the first thing a program that polls sees. Later changes wait in line.
+    void set_mouse(uint16_t x, uint16_t y, uint16_t buttons);
     struct Pointer {
         uint16_t x, y, buttons;
     };
-    Pointer mouse() const;
+    Pointer mouse() const;        // as the driver reports it now
+    Pointer mouse_latest() const; // as the person left it (the last set_mouse)
     uint8_t speaker_port() const;
     int speaker_flips() const; // how often bit 1 of port 61h changed
     Clock& clock();

@@ -68,6 +68,8 @@ struct Machine::Impl {
 
     bool mouse_present;
     uint16_t mouse_x = 320, mouse_y = 100, mouse_buttons = 0;
+    bool mouse_buttons_read = false;          // a status call saw mouse_buttons
+    std::deque<Machine::Pointer> mouse_later; // the person's states the driver has not reached
 
     std::deque<RaisedInterrupt> raised;
 

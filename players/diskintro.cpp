@@ -66,6 +66,7 @@ const Program& diskintro_program() {
                      "Mouse:X,Y (the pointer moved to X 0-639, Y 0-199), Wait:N (N seconds pass "
                      "with no key)",
         .takes_arguments = false,
+        .takes_mouse_steps = true,
         .keep_last_screen = true,
     };
     return diskintro;

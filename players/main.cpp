@@ -1,14 +1,16 @@
 // The main of every player program: the core with the description that PLAYER names
-// (book_program, ...), set per program by the build.
+// (book_program, ...), set per program by the build. What does not reach standard output (the
+// usage, --screen, a print command's held output) ends the run with a message and status 74.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "players/programs.h"
+#include "tools/standard_output.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const int status = players::run_player(players::PLAYER(), args, std::cout, std::cerr);
-    std::cout.flush();
-    return status;
+    tools::StandardOutput out;
+    const int status = players::run_player(players::PLAYER(), args, out, std::cerr);
+    return out.report_failure(players::PLAYER().name, std::cerr) ? players::status::output_failed : status;
 }

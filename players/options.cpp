@@ -2,6 +2,8 @@
 // ARGUMENTs behind it.
 #include "players/player.h"
 
+#include "machine/key_script.h"
+
 namespace players {
 namespace {
 
@@ -119,6 +121,10 @@ PlayerOptions parse_player_options(const Program& program, const std::vector<std
         }
         if (!extra) throw UsageError("unknown option " + option.name);
     }
+    if (options.keys && !program.takes_mouse_steps)
+        if (const std::string_view step = machine::first_mouse_step(*options.keys); !step.empty())
+            throw UsageError("--keys: " + std::string(program.name) + " reads no mouse, so the step '" +
+                             std::string(step) + "' cannot be taken");
     if (options.machine.mono && page_given && options.machine.active_page != 0)
         throw UsageError("--page selects a page of colour mode 3; the monochrome screen has one page");
     if (i < args.size()) {

@@ -97,13 +97,14 @@ struct Program {
     std::span<const ExtraOption> extra_options = {};
     std::string_view more_keys = {};   // the key script's steps besides the keys, for the usage
     bool takes_arguments = true;       // false: no ARGUMENT (the program ignores its command line)
+    bool takes_mouse_steps = false;    // the key script may work the mouse (Click, Mouse:X,Y)
     bool keep_last_screen = false;     // the last screen stays on the terminal, as DOS leaves it
 };
 
 // The usage text: lines of at most 79 columns.
 std::string usage_text(const Program& program);
 
-// Throws UsageError.
+// Throws UsageError: also for a key script that works the mouse of a program that reads none.
 PlayerOptions parse_player_options(const Program& program, const std::vector<std::string>& args);
 
 // Runs a program loaded on `machine` until the run ends, with `x86` on the x86 engine. There

@@ -20,6 +20,7 @@ namespace {
 constexpr size_t max_file_size = 1 << 20; // far beyond any program file of one segment
 
 const char* const port_names[4] = {"LPT1", "LPT2", "COM1", "COM2"};
+const char* const port_options[4] = {"--lpt1", "--lpt2", "--com1", "--com2"};
 
 // Print commands' standard output and error, held while the terminal shows the program.
 struct CommandOutput {
@@ -71,6 +72,20 @@ std::vector<uint8_t> read_program_file(const Program& program, const std::string
     return {};
 }
 
+// A player never writes over the file it plays: not by --dump, nor by a port's FILE, also not
+// through a link or another path to it. Throws UsageError.
+void spare_the_played_file(const PlayerOptions& options, const std::string& played) {
+    const auto refuse_same = [&](const std::string& option, const std::string& path) {
+        if (tools::same_file(path, played))
+            throw UsageError(option + " " + path + " names the file being played, " + played + "; give another file");
+    };
+    if (options.dump) refuse_same("--dump", *options.dump);
+    for (int p = 0; p < 4; ++p) {
+        const std::string& dest = options.ports[p];
+        if (!dest.empty() && dest[0] != '|' && dest[0] != ':') refuse_same(port_options[p], dest);
+    }
+}
+
 // The run itself, on a simulated PC whose ports are set up: the terminal (or the key script),
 // the engine, and what the run left.
 RunReport run_on_pc(machine::Machine& pc, const Program& program, PlayerOptions& options, machine::KeyScript* script,
@@ -117,9 +132,12 @@ int run_player(const Program& program, const std::vector<std::string>& args, std
     const std::string name(program.name);
     PlayerOptions options;
     std::unique_ptr<machine::KeyScript> script;
+    std::string path;
     try {
         options = parse_player_options(program, args);
         if (options.keys) script = std::make_unique<machine::KeyScript>(*options.keys);
+        path = options.file.empty() ? std::string(program.bundled_file) : options.file;
+        if (!options.help) spare_the_played_file(options, path);
     } catch (const std::exception& e) { // UsageError, and an unknown key name
         err << name << ": " << e.what() << "\nTry '" << name << " --help'.\n";
         return status::usage;
@@ -129,7 +147,6 @@ int run_player(const Program& program, const std::vector<std::string>& args, std
         return 0;
     }
 
-    const std::string path = options.file.empty() ? std::string(program.bundled_file) : options.file;
     int refused = 0;
     const std::vector<uint8_t> file = read_program_file(program, path, err, refused);
     if (refused) return refused;
@@ -225,8 +242,9 @@ int run_player(const Program& program, const std::vector<std::string>& args, std
     if (options.screen) out << report.screen_text;
     if (options.dump) {
         const auto* page = reinterpret_cast<const uint8_t*>(report.text_page.data());
+        out.flush(); // a dump to /dev/stdout comes behind the screen
         try {
-            tools::write_file_atomically(*options.dump, {page, report.text_page.size()});
+            tools::write_output_file(*options.dump, {page, report.text_page.size()});
         } catch (const std::exception& e) {
             err << name << ": " << e.what() << "\n";
             result = status::output_failed;

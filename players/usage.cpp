@@ -79,7 +79,8 @@ std::string usage_text(const Program& program) {
     if (taken & common::page) options.push_back({"--page N", "colour text mode 3 with display page N (0-7) active"});
     if (taken & common::ports)
         options.push_back({"--lpt1 DEST, --lpt2 DEST, --com1 DEST, --com2 DEST",
-                           "where the bytes that the program prints on a port go: FILE (appended to), "
+                           "where the bytes that the program prints on a port go: FILE (appended to; not the "
+                           "file being played), "
                            "|COMMAND (started without a shell, its words split at blanks; the bytes on "
                            "its standard input), :timeout or :ioerror (the port reports that status for "
                            "every byte). A port without DEST reports a time-out, as one with no printer "
@@ -89,12 +90,13 @@ std::string usage_text(const Program& program) {
                            "run without a person: press these keys, then end the run; the clock is "
                            "virtual. KEY: Up Down Left Right PgUp PgDn Home End Insert Delete Enter Esc "
                            "Space Tab Backspace F1-F10 KP+ KP- Ctrl-Break, Ctrl-X or Alt-X for a letter X, "
-                           "or one printable character" + std::string(program.more_keys)});
+                           "or one printable character of the PC's character set, code page 437 (\xC3\xA9 and \xC2\xA3 too)" +
+                               std::string(program.more_keys)});
     if (taken & common::screen)
         options.push_back({"--screen", "when the run ends, print the 25 rows of the screen (UTF-8)"});
     if (taken & common::dump)
         options.push_back({"--dump FILE", "when the run ends, write the 4,000 bytes of the text page "
-                                          "(character and attribute of each cell) to FILE"});
+                                          "(character and attribute of each cell) to FILE (not the file being played)"});
     if (taken & common::engine)
         options.push_back({"--engine native|x86",
                            "native (the default): the program compiled for this computer runs on what "
@@ -128,11 +130,11 @@ std::string usage_text(const Program& program) {
                               "the file's code (an invalid instruction, a processor exception, a loop "
                               "that gets nowhere, code that keeps rewriting itself) or of the emulator "
                               "running it"});
-    if (taken & (common::ports | common::dump))
-        statuses.push_back({"74", (taken & common::ports) && (taken & common::dump)
-                                      ? "a port's destination or the dump file could not be written"
-                                  : (taken & common::ports) ? "a port's destination could not be written"
-                                                            : "the dump file could not be written"});
+    std::string unwritten = (taken & common::ports) ? "a port's destination, " : "";
+    if (taken & common::dump) unwritten += "the dump file, ";
+    statuses.push_back({"74", unwritten.empty() ? "standard output could not be written"
+                                                : unwritten.substr(0, unwritten.size() - 2) +
+                                                      " or standard output could not be written"});
     statuses.push_back({"75", "Esc, q or Ctrl-C ended the player while the terminal was too small"});
     if (taken & common::keys) statuses.push_back({"124", "the key script ran out before the program ended"});
     return out + "\n" + wrap("Exit status: " + std::string(program.exit_code) + "; else:", 0, 0) + table(statuses, 8);

@@ -1,7 +1,5 @@
 #include "tools/builder.h"
 
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -9,6 +7,7 @@
 #include "tools/input_file.h"
 #include "tools/output_file.h"
 #include "tools/source_reading.h"
+#include "tools/standard_output.h"
 
 namespace tools {
 namespace {
@@ -52,13 +51,6 @@ BuilderArgs parse_args(const std::vector<std::string>& args, const std::string& 
     return parsed;
 }
 
-// True when both paths name one existing file.
-bool same_file(const std::string& a, const std::string& b) {
-    struct stat sa {}, sb {};
-    return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
 bool is_directory(const std::string& path) {
     struct stat s {};
     return stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
@@ -98,7 +90,8 @@ std::string reader_builder_usage(std::string_view name, std::string_view publica
            "(E0h-E8h) encode blank runs. README.md describes the format in full.\n"
            "\n"
            "Exit status: 0 the " + p + " file was written; 1 the source was refused, or a file\n"
-           "could not be read or written; 2 a bad command line.\n";
+           "could not be read or written; 64 a bad command line; 74 standard output could\n"
+           "not be written.\n";
 }
 
 int run_builder(const Builder& builder, const std::vector<std::string>& args, std::ostream& out,
@@ -129,7 +122,7 @@ int run_builder(const Builder& builder, const std::vector<std::string>& args, st
     }
     try {
         const auto file = builder.build(std::string_view(reinterpret_cast<const char*>(source.data()), source.size()));
-        write_file_atomically(parsed.output, file);
+        write_output_file(parsed.output, file);
     } catch (const SourceError& e) {
         report(e, parsed.source, err);
         return builder_status::refused;
@@ -141,9 +134,9 @@ int run_builder(const Builder& builder, const std::vector<std::string>& args, st
 }
 
 int builder_main(const Builder& builder, int argc, char** argv) {
-    const int status = run_builder(builder, {argv + 1, argv + argc}, std::cout, std::cerr);
-    std::cout.flush();
-    return status;
+    StandardOutput out;
+    const int status = run_builder(builder, {argv + 1, argv + argc}, out, std::cerr);
+    return out.report_failure(builder.name, std::cerr) ? builder_status::output_failed : status;
 }
 
 std::vector<uint8_t> checked_file(std::vector<uint8_t> file, std::string (*check)(std::span<const uint8_t>)) {

@@ -3,10 +3,10 @@
 //   NAME SOURCE -o FILE.EXE
 //
 // -h or --help prints the usage on standard output; options may stand before or after SOURCE,
-// and "--" ends them (for a SOURCE that begins with '-'). The source is read whole, built, and the output written atomically: a path
-// holds either its old content or the whole new file, never a part. A source that is refused
-// is reported with every fault found, one line each ("SOURCE:LINE: reason"), and nothing is
-// written.
+// and "--" ends them (for a SOURCE that begins with '-'). The source is read whole, built, and
+// the output written as tools/output_file.h says: a regular file holds either its old content
+// or the whole new file, never a part. A source that is refused is reported with every fault
+// found, one line each ("SOURCE:LINE: reason"), and nothing is written.
 #pragma once
 #include <cstdint>
 #include <ostream>
@@ -21,7 +21,8 @@ namespace tools {
 namespace builder_status {
 inline constexpr int written = 0;
 inline constexpr int refused = 1; // the source was refused, or a file could not be read or written
-inline constexpr int usage = 2;   // a bad command line
+inline constexpr int usage = 64;  // a bad command line, as the players say it
+inline constexpr int output_failed = 74; // standard output (the usage) could not be written
 } // namespace builder_status
 
 // A builder: its name, its usage text and how it turns a source into an output file.

@@ -21,11 +21,23 @@ size_t bytes_before_script(std::span<const uint8_t> program_code) {
 
 } // namespace
 
-size_t intro_script_room(std::span<const uint8_t> program_code) {
+// The two rules of the file check: the image is no larger than any program file's of this
+// system (which leaves DOS's stack its room at the segment's top, where the start-up runs), and
+// the statement buffer and the program's own stack behind the image fit the segment.
+size_t largest_intro_image() {
     uint32_t work_area = diskintro::highest_stack_top & ~uint32_t(15);
-    while (work_area > 0 && diskintro::memory_plan(work_area).stack_top > diskintro::highest_stack_top) work_area -= 16;
-    const size_t before = base + bytes_before_script(program_code);
-    return work_area > before ? work_area - before : 0;
+    while (work_area > base && diskintro::memory_plan(work_area).stack_top > diskintro::highest_stack_top) work_area -= 16;
+    return std::min<size_t>(machine::max_image_with_stack, work_area - base);
+}
+
+size_t intro_script_room(std::span<const uint8_t> program_code) {
+    const size_t before = bytes_before_script(program_code);
+    return largest_intro_image() > before ? largest_intro_image() - before : 0;
+}
+
+std::string intro_image_limit_text() {
+    return "in an image of at most " + std::to_string(largest_intro_image()) + " bytes, which leaves " +
+           std::to_string(machine::stack_reserve) + " bytes of the segment for the stack";
 }
 
 std::vector<uint8_t> build_intro_image(std::span<const uint8_t> script, std::string_view banner,
@@ -42,8 +54,8 @@ std::vector<uint8_t> build_intro_image(std::span<const uint8_t> script, std::str
     image.insert(image.end(), script.begin(), script.end());
     if (script.size() > intro_script_room(program_code))
         throw std::length_error("the script of " + std::to_string(script.size()) + " bytes does not fit: at most " +
-                                std::to_string(intro_script_room(program_code)) +
-                                " leave the statement buffer and the stack their room in the segment");
+                                std::to_string(intro_script_room(program_code)) + " fit behind the program, " +
+                                intro_image_limit_text());
     const uint32_t work_area = (base + uint32_t(image.size()) + 15) & ~uint32_t(15);
 
     SettingsWriter s(image);

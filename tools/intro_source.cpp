@@ -22,8 +22,8 @@ std::vector<uint8_t> parse_intro_script(std::string_view source) {
             statement_lines.push_back(line.number);
             if (fitted && script.size() > room)
                 faults.add(line.number, "the script does not fit: up to here it takes " + std::to_string(script.size()) +
-                                            " bytes, and at most " + std::to_string(room) +
-                                            " leave the statement buffer and the stack their room in the segment");
+                                            " bytes, and at most " + std::to_string(room) + " fit behind the program, " +
+                                            intro_image_limit_text() + "; this line passes the limit");
         });
     }
     for (const ScriptFault& fault : intro_script_faults(script)) {

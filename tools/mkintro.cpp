@@ -31,7 +31,8 @@ constexpr const char* usage =
     "statement must end the run. README.md describes the script in full.\n"
     "\n"
     "Exit status: 0 the introduction file was written; 1 the script was refused,\n"
-    "or a file could not be read or written; 2 a bad command line.\n";
+    "or a file could not be read or written; 64 a bad command line; 74 standard\n"
+    "output could not be written.\n";
 
 std::vector<uint8_t> build(std::string_view source) {
     return tools::checked_file(tools::build_intro_file(tools::parse_intro_script(source)), tools::check_intro_file);

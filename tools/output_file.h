@@ -1,6 +1,9 @@
-// Writes a builder's output so that the path holds either its old content or the whole new
-// file, never a part: the bytes go to a temporary file in the same folder, which is then
-// renamed over the path.
+// Writes an output file (a builder's -o, a player's --dump) as Unix tools do. A regular file, new
+// or old, also one that a symbolic link leads to, holds either its old content or the whole new
+// file, never a part: the bytes go to a temporary file beside the link's target, which takes
+// the old file's mode (and its owner, where the system lets us) and is then renamed over the
+// target, so the link stays a link. Anything else (a device such as /dev/null, a FIFO, a
+// terminal, or a descriptor's name such as /dev/stdout) is opened and written to directly.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -9,6 +12,9 @@
 namespace tools {
 
 // Throws std::runtime_error naming the path and the reason; no temporary file is left behind.
-void write_file_atomically(const std::string& path, std::span<const uint8_t> bytes);
+void write_output_file(const std::string& path, std::span<const uint8_t> bytes);
+
+// True when both paths name one existing file, also through links or another path to it.
+bool same_file(const std::string& a, const std::string& b);
 
 } // namespace tools

@@ -117,6 +117,34 @@ TEST_F(Player, PortDestinations) {
     EXPECT_NE(err.str().find("lpt2.txt"), std::string::npos) << err.str();
 }
 
+// The player never writes over the file it plays, by --dump or a port's FILE, also not through
+// a link, a hard link or another path to it: the command line is refused before the run.
+TEST_F(Player, NeverWritesOverTheFileItPlays) {
+    const std::string link = (dir / "link.exe").string(), hard = (dir / "hard.exe").string(),
+                      other = (dir / "." / "book.exe").string();
+    std::filesystem::create_symlink("book.exe", link);
+    std::filesystem::create_hard_link(book, hard);
+    struct Case {
+        std::vector<std::string> args;
+        std::string option;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"--dump", book, book}, "--dump " + book},
+             {{"--dump", link, book}, "--dump " + link},
+             {{"--engine", "x86", "--lpt1", hard, book}, "--lpt1 " + hard},
+             {{"--com2", other, book}, "--com2 " + other},
+             {{"--lpt2", book, link}, "--lpt2 " + book},
+         }) {
+        SCOPED_TRACE(c.option);
+        std::vector<std::string> args = {"--keys", "P Enter Esc"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(run(args), status::usage);
+        EXPECT_EQ(err.str(), "book: " + c.option + " names the file being played, " + c.args.back() +
+                                 "; give another file\nTry 'book --help'.\n");
+        EXPECT_EQ(read(book), std::string(book_file.begin(), book_file.end()));
+    }
+}
+
 // What a DOS printer gets: code page 437 bytes, not UTF-8, with CR LF line ends.
 TEST_F(Player, ThePrintoutIsInThePcsCharacterSet) {
     const std::string path = write("accents.exe", build_book("@title T\n@chapter A\ncaf\xC3\xA9 \xE2\x94\x82 \xE2\x94\x80\n"));

@@ -1,6 +1,6 @@
 // The console at work without a publication: every code page 437 glyph in every colour, and the
-// BIOS code of each key and the mouse driver's pointer, read through the platform interface as
-// a program reads them. B rings the bell, C switches the cursor on and off, Esc ends the run,
+// BIOS code of each key, the mouse driver's pointer and the timer tick count, read through the
+// platform interface as a program reads them. B rings the bell, C switches the cursor on and off, Esc ends the run,
 // Shift-X stops the process as a failed assertion does (a message, then abort).
 //
 //     console_demo [--mono] [--mouse] [--keep]
@@ -49,6 +49,8 @@ void demo() {
             std::snprintf(line, sizeof line, "pointer %3u,%3u buttons %u ", mouse.x, mouse.y,
                           mouse.buttons);
             write(screen, 19, 55, line, 0x0E);
+            std::snprintf(line, sizeof line, "ticks %8lu", static_cast<unsigned long>(pc::timer_ticks()));
+            write(screen, 20, 55, line, 0x0E);
             pc::dos_idle();
             continue;
         }

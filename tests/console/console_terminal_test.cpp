@@ -6,10 +6,15 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 #include <thread>
 #include <unistd.h>
 
@@ -17,21 +22,24 @@
 
 namespace {
 
-const std::string demo = CONSOLE_DEMO;
-const std::string book = std::string(BOOK_PLAYER) + " " + SAMPLE_BOOK;
-const std::string roll = std::string(ROLL_PLAYER) + " " + SAMPLE_ROLL;
-const std::string intro = INTRO_PLAYER; // the bundled sample introduction
+const std::string demo = quoted(CONSOLE_DEMO);
+const std::string book_player = quoted(BOOK_PLAYER);
+const std::string book = book_player + " " + quoted(SAMPLE_BOOK);
+const std::string roll = quoted(ROLL_PLAYER) + " " + quoted(SAMPLE_ROLL);
+const std::string intro = quoted(INTRO_PLAYER); // the bundled sample introduction
 const std::string kept = "settings kept";
+
+bool has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
 // A shell script for the pane: it waits for Enter (so that nothing is lost while the pane
 // starts), runs `command` in the foreground (without core files) with its process id in
 // `pid_file`, says how it ended and whether the terminal's settings are as before, and stays
 // for the modes to be read.
 std::string script(const std::string& command, const std::string& pid_file = "/dev/null") {
+    const std::string run = "echo $$ > " + quoted(pid_file) + "; exec " + command;
     return "sh -c " +
-           quoted("ulimit -c 0; read go; echo before the run; s=$(stty -g); sh -c 'echo $$ > " +
-                  pid_file + "; exec " + command + "'; echo \"ended $?\"; " +
-                  "[ \"$s\" = \"$(stty -g)\" ] && echo " + kept + "; read done");
+           quoted("ulimit -c 0; read go; echo before the run; s=$(stty -g); sh -c " + quoted(run) +
+                  "; echo \"ended $?\"; [ \"$s\" = \"$(stty -g)\" ] && echo " + kept + "; read done");
 }
 
 // tmux's view of the terminal modes: alternate screen, cursor shown, keypad modes, mouse.
@@ -52,27 +60,28 @@ void expect_esc_gives_the_terminal_back(TmuxPane& pane, const std::string& shown
 
 std::string pid_file_name() {
     static int made = 0;
-    return ::testing::TempDir() + "console_test_" + std::to_string(getpid()) + "_" +
-           std::to_string(++made) + ".pid";
+    return private_folder() + "/" + std::to_string(++made) + ".pid";
 }
 
 // Sends `signal_number` to the process whose id the pane's script wrote to `pid_file`.
 void signal_program(const std::string& pid_file, int signal_number) {
     int pid = 0;
-    std::ifstream(pid_file) >> pid;
+    std::ifstream(pid_file) >> pid; // written before the program started
     ASSERT_GT(pid, 0);
     kill(pid, signal_number);
-    std::remove(pid_file.c_str());
 }
 
 TEST(ConsoleInTerminal, KeysReachTheProgramAsBiosKeysAndEscGivesTheTerminalBack) {
     TmuxPane pane(script(demo));
     pane.send_keys("Enter");
-    ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
+    // Glyphs of control bytes, frame lines and letters of code page 437, and the pointer's line,
+    // the last one the program writes.
+    EXPECT_TRUE(pane.wait_until([](const std::string& s) {
+        for (const char* glyph : {"Console demo", "☺", "♪", "▲", "╬", "▓", "ß", "√", "pointer"})
+            if (!has(s, glyph)) return false;
+        return true;
+    })) << pane.screen();
     EXPECT_TRUE(pane.wait_for_modes(in_console)) << pane.modes();
-    // Glyphs of control bytes, frame lines and letters of code page 437.
-    for (const char* glyph : {"☺", "♪", "▲", "╬", "▓", "ß", "√"})
-        EXPECT_NE(pane.screen().find(glyph), std::string::npos) << glyph;
 
     struct Typed {
         const char* keys; // tmux key names
@@ -102,21 +111,52 @@ TEST(ConsoleInTerminal, KeysReachTheProgramAsBiosKeysAndEscGivesTheTerminalBack)
     EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
 }
 
+// Every signal that ends the process gives the terminal back first (with the mouse on, in
+// `sh -c`, whose terminal nobody else sets right), and the shell sees the signal.
 TEST(ConsoleInTerminal, SignalsGiveTheTerminalBack) {
-    const struct {
-        int number;
-        const char* status;
-    } signals[] = {{SIGTERM, "ended 143"}, {SIGHUP, "ended 129"}, {SIGINT, "ended 130"}};
-    for (const auto& s : signals) {
+    for (const int number : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGVTALRM,
+                             SIGXCPU, SIGXFSZ, SIGPROF, SIGTRAP, SIGSYS, SIGRTMIN}) {
+        const std::string status = "ended " + std::to_string(128 + number) + "\n";
         const std::string pid_file = pid_file_name();
         TmuxPane pane(script(demo + " --mouse", pid_file));
         pane.send_keys("Enter");
         ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
         EXPECT_TRUE(pane.wait_for_modes("1 1 1 1 1")) << pane.modes();
-        signal_program(pid_file, s.number);
-        EXPECT_TRUE(pane.wait_for(kept)) << s.status << "\n" << pane.screen();
-        EXPECT_NE(pane.screen().find(s.status), std::string::npos) << pane.screen();
-        EXPECT_TRUE(pane.wait_for_modes(given_back)) << s.status << " " << pane.modes();
+        signal_program(pid_file, number);
+        EXPECT_TRUE(pane.wait_for(status + kept)) << strsignal(number) << "\n" << pane.screen();
+        EXPECT_TRUE(pane.wait_for_modes(given_back)) << strsignal(number) << " " << pane.modes();
+    }
+}
+
+// A player stopped from outside and continued by an interactive shell (fg) sets the terminal
+// up again and draws the whole screen: after SIGTSTP the player gives the terminal back itself;
+// SIGSTOP cannot be caught, and the shell takes the terminal back as it was.
+TEST(ConsoleInTerminal, AStoppedPlayerSetsTheTerminalUpAgainWhenContinued) {
+    for (const int stop : {SIGTSTP, SIGSTOP}) {
+        const std::string pid_file = pid_file_name();
+        TmuxPane pane("env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i");
+        pane.send_literal("sh -c " + quoted("echo $$ > " + quoted(pid_file) + "; exec " + book));
+        pane.send_keys("Enter");
+        ASSERT_TRUE(pane.wait_for("Esc-quit ──────────────────┘")) << pane.screen();
+        EXPECT_TRUE(pane.wait_for_modes(in_reader)) << pane.modes();
+        signal_program(pid_file, stop);
+        ASSERT_TRUE(pane.wait_for("Stopped")) << strsignal(stop) << "\n" << pane.screen();
+        if (stop == SIGTSTP) { // with the alternate screen left
+            EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+        }
+        pane.send_literal("fg");
+        pane.send_keys("Enter");
+        EXPECT_TRUE(pane.wait_until([](const std::string& s) {
+            return s.rfind("┌─A Guide to Book Publications", 0) == 0 && has(s, "Esc-quit ──────────────────┘");
+        })) << strsignal(stop) << "\n" << pane.screen();
+        EXPECT_TRUE(pane.wait_for_modes(in_reader)) << strsignal(stop) << " " << pane.modes();
+        pane.send_keys("Right"); // raw again: the key reaches the book and nothing is echoed
+        EXPECT_TRUE(pane.wait_for("Chapter 2 Line 1 ┐")) << strsignal(stop) << "\n" << pane.screen();
+        pane.send_keys("Escape");
+        EXPECT_TRUE(pane.wait_for_modes(given_back)) << strsignal(stop) << " " << pane.modes();
+        pane.send_literal("echo ended $?");
+        pane.send_keys("Enter");
+        EXPECT_TRUE(pane.wait_for("\nended 0\n")) << strsignal(stop) << "\n" << pane.screen();
     }
 }
 
@@ -168,15 +208,62 @@ TEST(ConsoleInTerminal, TheLastScreenCanStayAfterTheRun) {
     EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
 }
 
+// While the terminal is too small the program stands still: a key typed meanwhile, even one
+// that comes together with the resize, never reaches it.
 TEST(ConsoleInTerminal, ASmallTerminalIsAskedToGrowAndTheProgramWaits) {
-    TmuxPane pane(script(demo), 60, 20);
+    TmuxPane pane(script(book), 60, 20);
     pane.send_keys("Enter");
-    ASSERT_TRUE(pane.wait_for("The terminal is 60 x 20 characters; this program needs 80 x")) << pane.screen();
-    EXPECT_TRUE(pane.wait_for("Make the window larger to go on, or press Esc, q or")) << pane.screen();
-    pane.send_keys("x");
+    ASSERT_TRUE(pane.wait_until([](const std::string& s) {
+        return has(s, "The terminal is 60 x 20 characters; this program needs 80 x") &&
+               has(s, "Make the window larger to go on, or press Esc, q or");
+    })) << pane.screen();
+    pane.send_keys("Right"); // the next chapter, were it taken
+    pane.resize(70, 20);
+    ASSERT_TRUE(pane.wait_for("The terminal is 70 x 20 characters")) << pane.screen();
+    pane.send_keys("Right");
     pane.resize(80, 25);
-    ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
-    EXPECT_EQ(pane.screen().find("key "), std::string::npos) << "a key typed while waiting got through";
+    ASSERT_TRUE(pane.wait_until([](const std::string& s) {
+        return has(s, "Chapter 1 ┐") && has(s, "Esc-quit ──────────────────┘");
+    })) << pane.screen();
+    // Had a Right typed while waiting got through, this one would go further than chapter 2.
+    pane.send_keys("Right");
+    EXPECT_TRUE(pane.wait_for("Chapter 2 Line 1 ┐")) << pane.screen();
+    pane.send_keys("Escape");
+    EXPECT_TRUE(pane.wait_for(kept)) << pane.screen();
+}
+
+// The tick count that the demo shows, or -1.
+long shown_ticks(const std::string& screen) {
+    const size_t at = screen.find("ticks ");
+    return at == std::string::npos ? -1 : std::strtol(screen.c_str() + at + 6, nullptr, 10);
+}
+
+// While the terminal is too small the PC's clock stands still: between two readings of the
+// demo's tick count, less time passes on the PC than outside it by at least the time that the
+// terminal was too small.
+TEST(ConsoleInTerminal, ThePcsClockStandsStillWhileTheTerminalIsTooSmall) {
+    using namespace std::chrono;
+    TmuxPane pane(script(demo));
+    pane.send_keys("Enter");
+    ASSERT_TRUE(pane.wait_for("ticks ")) << pane.screen();
+    const auto start = steady_clock::now();
+    const long before = shown_ticks(pane.screen());
+    pane.resize(60, 20);
+    ASSERT_TRUE(pane.wait_for("The terminal is 60 x 20 characters")) << pane.screen();
+    const auto small = steady_clock::now();
+    std::this_thread::sleep_for(seconds(2));
+    pane.resize(80, 25);
+    const auto grown = steady_clock::now();
+    long after = -1;
+    ASSERT_TRUE(pane.wait_until([&](const std::string& s) { return (after = shown_ticks(s)) > before; }))
+        << pane.screen();
+    const auto end = steady_clock::now();
+    // Outside: at most end - start passed between the readings, and the PC stood still for at
+    // least grown - small of it (with half a second for a reading the demo drew a while before).
+    const double pc_ms = (after - before) * 1000 / 18.2065;
+    const double outside_ms = double(duration_cast<milliseconds>(end - start).count());
+    const double held_ms = double(duration_cast<milliseconds>(grown - small).count());
+    EXPECT_LT(pc_ms, outside_ms - held_ms + 500) << before << " " << after;
     pane.send_keys("Escape");
     EXPECT_TRUE(pane.wait_for(kept)) << pane.screen();
 }
@@ -197,6 +284,42 @@ TEST(ConsoleInTerminal, ATerminalTooSmallIsLeftWithEscQOrCtrlC) {
                   std::string::npos)
             << key << "\n" << after;
         EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+    }
+}
+
+// A terminal without an alternate screen keeps the program's last screen: the book's whole
+// frame stays above what the shell writes next, and the introduction's last screen as far as its
+// cursor's row, as on DOS.
+TEST(ConsoleInTerminal, ATerminalWithoutAnAlternateScreenKeepsTheLastScreen) {
+    {
+        TmuxPane pane(script("env TERM=vt100 " + book));
+        pane.send_keys("Enter");
+        ASSERT_TRUE(pane.wait_for("Esc-quit ──────────────────┘")) << pane.screen();
+        pane.send_keys("Escape");
+        ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
+        std::vector<std::string> lines;
+        std::istringstream history(pane.history());
+        for (std::string line; std::getline(history, line);) lines.push_back(line);
+        const auto top = std::find_if(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return l.rfind("┌─A Guide", 0) == 0; });
+        ASSERT_LT(top - lines.begin() + 26, lines.end() - lines.begin()) << pane.history();
+        EXPECT_EQ(top[-1], "before the run");
+        for (int row = 1; row < 24; ++row) EXPECT_EQ(top[row].rfind("│", 0), 0u) << row << "\n" << pane.history();
+        EXPECT_EQ(top[24].rfind("└", 0), 0u) << pane.history();
+        EXPECT_EQ(top[25], "ended 0");
+    }
+    {
+        TmuxPane pane(script("env TERM=vt100 " + intro));
+        pane.send_keys("Enter");
+        ASSERT_TRUE(pane.wait_for("Compiled and Distributed by Moorquill Disks")) << pane.screen();
+        pane.send_keys("Space");
+        ASSERT_TRUE(pane.wait_for("#102  README")) << pane.screen();
+        pane.send_keys("Space");
+        ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
+        const std::string after = pane.screen(); // the page drawn from the top row on
+        EXPECT_EQ(after.rfind("\n        From Moorquill Disks, 8 Kiln Yard, Fenby Cross, Westmarch 407\n\nended 57\n" +
+                              kept, 0), 0u)
+            << after;
     }
 }
 
@@ -223,32 +346,36 @@ TEST(ConsoleInTerminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
 }
 
 // What a print command says (a request id, a warning) waits until the book has given the
-// terminal back, instead of landing on the book's screen.
+// terminal back, instead of landing on the book's screen. The command (print-command.sh in the
+// build tree, found through PATH) says its words, then makes the file that STARTED names.
 TEST(ConsoleInTerminal, APrintCommandsOutputComesAfterTheBook) {
-    const std::string command = ::testing::TempDir() + "console_test_print_" + std::to_string(getpid());
-    std::ofstream(command) << "#!/bin/sh\necho 'request id is office-42'\necho 'a warning' >&2\n"
-                              "cat >/dev/null\necho 'printed'\n";
-    std::filesystem::permissions(command, std::filesystem::perms::owner_all);
-    TmuxPane pane(script(std::string(BOOK_PLAYER) + " --lpt1 \"|" + command + "\" " + SAMPLE_BOOK));
+    const std::string started = private_folder() + "/print command started";
+    const std::string path = std::string(PRINT_COMMAND_FOLDER) + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+    TmuxPane pane(script("env PATH=" + quoted(path) + " STARTED=" + quoted(started) + " " + book_player +
+                         " --lpt1 '|print-command.sh' " + quoted(SAMPLE_BOOK)));
     pane.send_keys("Enter");
     ASSERT_TRUE(pane.wait_for("Chapter 1 ┐")) << pane.screen();
     pane.send_keys("P");
     ASSERT_TRUE(pane.wait_for("PRINTOUT")) << pane.screen();
     pane.send_keys("Enter");
-    // The book's screen stays whole while the command runs.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The printout is done once the dialog and the PRINTING box are gone.
+    ASSERT_TRUE(pane.wait_until([](const std::string& s) {
+        return !has(s, "PRINTOUT") && !has(s, "PRINTING") && s.rfind("┌─A Guide to Book Publications", 0) == 0;
+    })) << pane.screen();
+    // Once the command has spoken, the book's screen is still whole.
+    for (int tries = 0; !std::filesystem::exists(started); ++tries) {
+        ASSERT_LT(tries, 6000) << "the print command did not start";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     const std::string during = pane.screen();
     EXPECT_EQ(during.rfind("┌─A Guide to Book Publications", 0), 0u) << during;
-    EXPECT_EQ(during.find("request id"), std::string::npos) << during;
-    EXPECT_EQ(during.find("a warning"), std::string::npos) << during;
+    EXPECT_FALSE(has(during, "request id")) << during;
+    EXPECT_FALSE(has(during, "a warning")) << during;
     pane.send_keys("Escape");
     ASSERT_TRUE(pane.wait_for(kept)) << pane.screen();
     const std::string after = pane.screen();
-    EXPECT_NE(after.find("before the run\nrequest id is office-42\nprinted\na warning\nended 0\n"),
-              std::string::npos)
-        << after;
-    EXPECT_EQ(after.find("A Guide"), std::string::npos) << after;
-    std::remove(command.c_str());
+    EXPECT_TRUE(has(after, "before the run\nrequest id is office-42\nprinted\na warning\nended 0\n")) << after;
+    EXPECT_FALSE(has(after, "A Guide")) << after;
 }
 
 // The book player reads the sample book at the terminal; Esc and SIGTERM give the terminal back.
@@ -256,19 +383,18 @@ TEST(ConsoleInTerminal, TheBookIsReadAtTheTerminal) {
     {
         TmuxPane pane(script(book));
         pane.send_keys("Enter");
-        ASSERT_TRUE(pane.wait_for("A Guide to Book Publications")) << pane.screen();
+        EXPECT_TRUE(pane.wait_until([](const std::string& s) {
+            return s.rfind("┌─A Guide to Book Publications", 0) == 0 && has(s, "Chapter 1 ┐") &&
+                   has(s, "Esc-quit ──────────────────┘");
+        })) << pane.screen();
         EXPECT_TRUE(pane.wait_for_modes(in_reader)) << pane.modes();
-        const std::string first = pane.screen();
-        EXPECT_EQ(first.substr(0, first.find('\n')).find("┌─A Guide"), 0u) << first;
-        EXPECT_NE(first.find("Chapter 1 ┐"), std::string::npos) << first;
-        EXPECT_NE(first.find("Esc-quit ──────────────────┘"), std::string::npos) << first;
 
         pane.send_keys("Enter"); // the index
         ASSERT_TRUE(pane.wait_for("Chapter  Subject:")) << pane.screen();
         pane.send_keys("Down Down Enter"); // chapter 3
         EXPECT_TRUE(pane.wait_for("Chapter 3 ┐")) << pane.screen();
         pane.send_keys("Right");
-        EXPECT_TRUE(pane.wait_for("Chapter 4")) << pane.screen();
+        EXPECT_TRUE(pane.wait_for("Chapter 4 Line 1 ┐")) << pane.screen();
         expect_esc_gives_the_terminal_back(pane, "A Guide");
     }
     {
@@ -291,14 +417,15 @@ TEST(ConsoleInTerminal, TheBookIsReadAtTheTerminal) {
 TEST(ConsoleInTerminal, TheRollIsReadAtTheTerminal) {
     TmuxPane pane(script(roll + " 40"));
     pane.send_keys("Enter");
-    ASSERT_TRUE(pane.wait_for("Line 40 ┐")) << pane.screen();
+    ASSERT_TRUE(pane.wait_until([](const std::string& s) {
+        return s.rfind("┌─Read This First─", 0) == 0 && has(s, "Line 40 ┐") &&
+               has(s, "└─────────────────── ↑ ↓ PgUp PgDn Home End Print Esc=quit ────");
+    })) << pane.screen();
     EXPECT_TRUE(pane.wait_for_modes(in_reader)) << pane.modes();
-    const std::string first = pane.screen();
-    EXPECT_EQ(first.rfind("┌─Read This First─", 0), 0u) << first;
-    EXPECT_NE(first.find("└─────────────────── ↑ ↓ PgUp PgDn Home End Print Esc=quit ────"), std::string::npos) << first;
     pane.send_keys("Home");
-    EXPECT_TRUE(pane.wait_for("Line 1 ┐")) << pane.screen();
-    EXPECT_NE(pane.screen().find("│  ┌──────────────┬───"), std::string::npos) << pane.screen(); // the table
+    EXPECT_TRUE(pane.wait_until([](const std::string& s) {
+        return has(s, "Line 1 ┐") && has(s, "│  ┌──────────────┬───"); // the table
+    })) << pane.screen();
     pane.send_keys("NPage Down");
     EXPECT_TRUE(pane.wait_for("Line 24 ┐")) << pane.screen();
     pane.send_keys("End");
@@ -306,8 +433,9 @@ TEST(ConsoleInTerminal, TheRollIsReadAtTheTerminal) {
     pane.send_keys("p");
     ASSERT_TRUE(pane.wait_for("PRINTOUT")) << pane.screen();
     pane.send_keys("Escape");
-    ASSERT_TRUE(pane.wait_for("Have a good read.")) << pane.screen();
-    EXPECT_EQ(pane.screen().find("PRINTOUT"), std::string::npos) << pane.screen();
+    ASSERT_TRUE(pane.wait_until([](const std::string& s) {
+        return !has(s, "PRINTOUT") && has(s, "Have a good read.");
+    })) << pane.screen();
     expect_esc_gives_the_terminal_back(pane, "Read This First");
 }
 

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -28,20 +30,48 @@ std::string run(const std::string& command) {
 
 int panes_made = 0; // each pane has a server of its own: a server being killed is never reused
 
+// Long enough for a machine under any load; a wait that holds returns as soon as it does.
+constexpr auto wait_limit = std::chrono::seconds(60);
+
 template <class Done> bool poll_until(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + wait_limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
 }
 
+struct Folder {
+    std::string path;
+    Folder() {
+        // In /tmp rather than TMPDIR, whose name may be long or hold blanks.
+        const char* const bases[] = {"/tmp", std::getenv("TMPDIR")};
+        for (const char* base : bases) {
+            if (base == nullptr) continue;
+            std::string name = std::string(base) + "/ct-XXXXXX";
+            if (mkdtemp(name.data()) != nullptr) {
+                path = name;
+                return;
+            }
+        }
+        throw std::runtime_error("cannot make a folder for the terminal tests");
+    }
+    ~Folder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 } // namespace
 
+const std::string& private_folder() {
+    static const Folder folder;
+    return folder.path;
+}
+
 TmuxPane::TmuxPane(const std::string& command, int columns, int rows)
-    : socket_(std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/console-test-" +
-              std::to_string(getpid()) + "-" + std::to_string(++panes_made) + ".tmux") {
+    : socket_(private_folder() + "/" + std::to_string(++panes_made)) {
     // Esc reaches the program at once, and the pane stays readable after its command ends.
     tmux("-f /dev/null start-server \\; set-option -g escape-time 0 \\; "
          "set-option -g remain-on-exit on \\; new-session -d -x " + std::to_string(columns) +
@@ -64,14 +94,31 @@ void TmuxPane::resize(int columns, int rows) {
     tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 std::string TmuxPane::screen() const { return tmux("capture-pane -p"); }
+std::string TmuxPane::history() const { return tmux("capture-pane -p -S -"); }
+
+std::string TmuxPane::terminal_device() const {
+    std::string device = tmux("display-message -p '#{pane_tty}'");
+    while (!device.empty() && device.back() == '\n') device.pop_back();
+    return device;
+}
+
+void TmuxPane::type_on_terminal(const std::string& bytes) {
+    std::ofstream(terminal_device(), std::ios::binary) << bytes;
+}
+
+void TmuxPane::set_terminal_sane() { run("stty sane < " + quoted(terminal_device())); }
 
 std::string TmuxPane::modes() const {
     return tmux("display-message -p '#{alternate_on} #{cursor_flag} #{keypad_flag} "
                 "#{keypad_cursor_flag} #{mouse_any_flag}'");
 }
 
+bool TmuxPane::wait_until(const std::function<bool(const std::string&)>& holds) const {
+    return poll_until([&] { return holds(screen()); });
+}
+
 bool TmuxPane::wait_for(const std::string& text) const {
-    return poll_until([&] { return screen().find(text) != std::string::npos; });
+    return wait_until([&](const std::string& s) { return s.find(text) != std::string::npos; });
 }
 
 bool TmuxPane::wait_for_modes(const std::string& expected) const {

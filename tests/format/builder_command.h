@@ -29,6 +29,13 @@ inline std::string read_text(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A word for the shell, whatever it holds (a blank in TMPDIR, a quote).
+inline std::string quoted(const std::string& word) {
+    std::string out = "'";
+    for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 struct Outcome {
     int status;
     std::string out, err;
@@ -47,10 +54,12 @@ protected:
         std::ofstream(dir / name, std::ios::binary) << text;
         return (dir / name).string();
     }
-    // Runs `program` in the test's folder with `arguments` (for the shell).
+    // Runs `program` in the test's folder with `arguments` (for the shell: paths in them are
+    // best given relative to the folder, or quoted()).
     Outcome run(const std::string& program, const std::string& arguments) {
         const fs::path err_file = dir / "stderr.txt";
-        const std::string command = "cd " + dir.string() + " && " + program + " " + arguments + " 2>" + err_file.string();
+        const std::string command =
+            "cd " + quoted(dir.string()) + " && " + quoted(program) + " " + arguments + " 2>" + quoted(err_file.string());
         FILE* pipe = popen(command.c_str(), "r");
         Outcome outcome;
         char buffer[256];

@@ -1,8 +1,13 @@
-// What every builder's command line shares: the usage, on standard output, in 80 columns.
+// What every builder's command line shares: the usage, on standard output, in 80 columns, and
+// the output file written as a Unix tool writes it.
 #include "tests/format/builder_command.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -27,6 +32,45 @@ TEST_F(BuilderCommand, HelpGoesToStandardOutputInEightyColumns) {
         }
     }
     EXPECT_FALSE(fs::exists(dir / "out.exe"));
+}
+
+// Through a link the target gets the file and keeps its mode, and the link stays; what is no
+// regular file (here the pipe behind /dev/stdout) is written to directly; standard output
+// that cannot be written is a failure of its own.
+TEST_F(BuilderCommand, WritesItsOutputAsAUnixToolDoes) {
+    const struct {
+        std::string builder, program, source;
+    } builders[] = {{"mkbook", MKBOOK, "@title T\n@chapter A\nx\n"},
+                    {"mkroll", MKROLL, "@title T\nx\n"},
+                    {"mkintro", MKINTRO, "NA0,0,x\nQ\n"}};
+    for (const auto& [builder, program, source] : builders) {
+        SCOPED_TRACE(builder);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "sub");
+        write_source(source, "in.txt");
+        ASSERT_EQ(run(program, "in.txt -o plain.exe").status, 0);
+        const Bytes built = read_file(dir / "plain.exe");
+
+        write_source("older", "sub/target.exe");
+        fs::permissions(dir / "sub/target.exe", fs::perms(0755));
+        fs::create_symlink("sub/target.exe", dir / "link.exe");
+        const Outcome linked = run(program, "in.txt -o link.exe");
+        EXPECT_EQ(linked.status, 0) << linked.err;
+        EXPECT_TRUE(fs::is_symlink(dir / "link.exe"));
+        EXPECT_EQ(read_file(dir / "sub/target.exe"), built);
+        EXPECT_EQ(fs::status(dir / "sub/target.exe").permissions(), fs::perms(0755));
+        EXPECT_EQ(size_t(std::distance(fs::directory_iterator(dir / "sub"), {})), 1u); // no temporary file
+
+        // Through a link of the test's own, so that a fault replaces that link, not /dev/stdout.
+        fs::create_symlink("/dev/stdout", dir / "stdout.exe");
+        const Outcome piped = run(program, "in.txt -o stdout.exe");
+        EXPECT_EQ(piped.status, 0) << piped.err;
+        EXPECT_EQ(Bytes(piped.out.begin(), piped.out.end()), built);
+
+        const Outcome full = run(program, "--help >/dev/full");
+        EXPECT_EQ(full.status, 74);
+        EXPECT_EQ(full.err, builder + ": standard output could not be written: " + std::strerror(ENOSPC) + "\n");
+    }
 }
 
 } // namespace

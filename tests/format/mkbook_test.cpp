@@ -22,7 +22,7 @@ protected:
 TEST_F(MkbookCommand, WritesTheBookFile) {
     const std::string text = "@title Small\n@chapter One\nline\n";
     const std::string source = write_source(text);
-    const Outcome run = mkbook(source + " -o " + (dir / "small.exe").string());
+    const Outcome run = mkbook(quoted(source) + " -o " + quoted((dir / "small.exe").string()));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
     EXPECT_EQ(read_file(dir / "small.exe"),
@@ -65,14 +65,14 @@ TEST_F(MkbookCommand, CommandLinesItRefuses) {
         std::string message;
     };
     for (const Case& c : std::vector<Case>{
-             {"", 2, "mkbook: no SOURCE given\nTry 'mkbook --help'.\n"},
-             {"book.txt", 2, "no output file given (-o FILE.EXE)"},
-             {"book.txt -o", 2, "-o needs the path"},
-             {"-x book.txt -o out.exe", 2, "unknown option -x"},
-             {"book.txt other.txt -o out.exe", 2, "one SOURCE only, not also 'other.txt'"},
-             {"book.txt -o book.txt", 2, "the output file book.txt is the source itself"},
-             {"book.txt -o ./folder/../book.txt", 2, "is the source itself"},
-             {"book.txt -o folder", 2, "the output folder is a directory"},
+             {"", 64, "mkbook: no SOURCE given\nTry 'mkbook --help'.\n"},
+             {"book.txt", 64, "no output file given (-o FILE.EXE)"},
+             {"book.txt -o", 64, "-o needs the path"},
+             {"-x book.txt -o out.exe", 64, "unknown option -x"},
+             {"book.txt other.txt -o out.exe", 64, "one SOURCE only, not also 'other.txt'"},
+             {"book.txt -o book.txt", 64, "the output file book.txt is the source itself"},
+             {"book.txt -o ./folder/../book.txt", 64, "is the source itself"},
+             {"book.txt -o folder", 64, "the output folder is a directory"},
              {"missing.txt -o out.exe", 1, "mkbook: missing.txt cannot be opened: No such file or directory\n"},
              {"folder -o out.exe", 1, "mkbook: folder is a directory, not a file\n"},
              {"book.txt -o no/out.exe", 1, "mkbook: cannot write no/out.exe: No such file or directory\n"},

@@ -44,9 +44,31 @@ TEST_F(MkintroCommand, RefusalNamesEveryFaultWithItsLineAndWritesNothing) {
     EXPECT_EQ(files_in_dir(), 2u);
 }
 
+// A script too long for the segment: the line that passes the limit is named with the limit,
+// which is what the file check allows, and nothing is written.
+TEST_F(MkintroCommand, AScriptTooLongNamesTheLineThatPassesTheLimit) {
+    const size_t room = tools::intro_script_room();
+    const size_t fitting = (room - 2) / 200; // behind "Q": statements of 199 bytes and a NUL
+    std::string text = "Q\n";
+    for (size_t k = 0; k < fitting; ++k) text += "0" + std::string(198, 'x') + "\n";
+    write_source(text, "script.txt");
+    ASSERT_EQ(mkintro("script.txt -o fits.exe").status, 0);
+    EXPECT_EQ(tools::check_intro_file(read_file(dir / "fits.exe")), "");
+
+    text += "0" + std::string(198, 'x') + "\n";
+    write_source(text, "script.txt");
+    const Outcome run = mkintro("script.txt -o large.exe");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "script.txt:" + std::to_string(fitting + 2) + ": the script does not fit: up to here it takes " +
+                           std::to_string(2 + (fitting + 1) * 200) + " bytes, and at most " + std::to_string(room) +
+                           " fit behind the program, in an image of at most 64510 bytes, which leaves 768 bytes of "
+                           "the segment for the stack; this line passes the limit\n");
+    EXPECT_FALSE(fs::exists(dir / "large.exe"));
+}
+
 TEST_F(MkintroCommand, NamesTheScriptInItsCommandLine) {
     const Outcome run = mkintro("");
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 64);
     EXPECT_EQ(run.err, "mkintro: no SCRIPT given\nTry 'mkintro --help'.\n");
 }
 

@@ -39,6 +39,8 @@ const Case cases[] = {
     {"5/0", 0, 0, 0, true, 3},
     {"65536", 0, 0, 0, true, 5},
     {"300*300", 0, 0, 0x5F90, true, 7},
+    {"65535*65535", 0, 0, 0x0001, true, 11}, // the low 16 bits of a product past 32 bits signed
+    {"65535+65535", 0, 0, 0xFFFE, true, 11},
     {"3-5", 0, 0, 0xFFFE, true, 3},
     {"2*3+4*5\xE0" "7", 0, 0, 2, true, 9},
     {"*300", 3, 9, 132, true, 4},          // base x (value AND FFh)

@@ -59,6 +59,34 @@ TEST(IntroImage, RefusesABannerThatIsNotOneShortLineAndAScriptThatDoesNotFit) {
     }
 }
 
+// The largest script that the builder takes makes the largest image that the file check
+// passes, and it runs; one byte more is refused with the room.
+TEST(IntroImage, TheLargestScriptPassesTheCheckAndRuns) {
+    const size_t room = tools::intro_script_room();
+    Bytes script = compiled({"Q"});
+    while (script.size() < room) {
+        const size_t left = room - script.size();
+        const size_t length = left >= 202 ? 200 : left; // a statement with its NUL; none shorter than 2
+        script.push_back('0');
+        script.insert(script.end(), length - 2, 'x');
+        script.push_back(0);
+    }
+    const Bytes file = tools::build_intro_file(script);
+    EXPECT_EQ(file.size() - machine::program_header_size, machine::max_image_with_stack);
+    EXPECT_EQ(tools::check_intro_file(file), "");
+    const IntroRun run = run_intro(file, {});
+    EXPECT_EQ(run.end, machine::RunEnd::terminated);
+    EXPECT_EQ(run.exit_code(), 0);
+
+    script.insert(script.end() - 1, 'x');
+    try {
+        tools::build_intro_file(script);
+        ADD_FAILURE() << "a script of " << script.size() << " bytes was written";
+    } catch (const std::length_error& e) {
+        EXPECT_NE(std::string(e.what()).find("at most " + std::to_string(room) + " fit"), std::string::npos) << e.what();
+    }
+}
+
 TEST(IntroCheck, NamesTheStatementAtFault) {
     const struct {
         Bytes script;

@@ -1,5 +1,7 @@
 // The interpreter, the start-up and exit around it, the handlers, and the screen, cursor and
 // break statements.
+#include <algorithm>
+
 #include "diskintro/intro_state.h"
 #include "tests/intro/scenario.h"
 
@@ -205,6 +207,28 @@ TEST(Handlers, CtrlCSeenByDosIsIgnoredOrEndsTheProgramByTheBreakMode) {
     EXPECT_EQ(run.row(0).substr(0, 5), "^C   ");
     EXPECT_EQ(run.vector(0x21), bios_vector(0x21));
     EXPECT_EQ(run.vector(0x23), bios_vector(0x23)); // DOS puts back 23h and 24h
+}
+
+// However many Ctrl-C wait in break mode B, the program ends as with one: DOS takes each (its
+// "^C"), the first ends the program, and the rest are ignored while it ends. The BIOS buffer
+// holds 15 keys: of 50 typed, 14 Ctrl-C wait behind the key that the first wait reads.
+TEST(Handlers, CtrlCTypedAheadInBreakModeBEndsTheProgramAsOneDoes) {
+    for (const size_t typed : {1, 6, 50}) {
+        RunSetup setup;
+        setup.prepare = [typed](machine::Machine& m) {
+            m.push_key(0x2D78); // x, for the first wait
+            for (size_t k = 0; k < typed; ++k) m.push_key(0x2E03);
+        };
+        const IntroRun run = run_intro(intro_file(compiled({"AA", "WB", "5A0,0,never", "AA", "Q"})), setup);
+        std::string output;
+        for (size_t k = 0; k < std::min<size_t>(typed, 14); ++k) output += "^C\r\n";
+        EXPECT_EQ(run.end, RunEnd::terminated) << typed << ": " << run.pc->fault_message();
+        EXPECT_EQ(run.output(), output + "Ctrl_Break \r\n") << typed;
+        EXPECT_EQ(run.exit_code(), 0x2D) << typed;
+        EXPECT_EQ(run.pc->screen_text().find("never"), std::string::npos) << typed; // the first Ctrl-C ends it
+        EXPECT_EQ(run.pc->keys_waiting(), 0u) << typed;
+        EXPECT_EQ(run.vector(0x21), bios_vector(0x21)) << typed;
+    }
 }
 
 TEST(Handlers, CriticalErrorsAreAnsweredWithFail) {

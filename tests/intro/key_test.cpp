@@ -66,7 +66,8 @@ TEST(KeyStatement, WaitsForItsTimeOut) {
     EXPECT_EQ(run.exit_code(), 0);
 }
 
-// Kind A leaves the scan code in A, kind B the character folded to upper case.
+// Kind A leaves the scan code in A, kind B the character folded to upper case (ASCII letters
+// only: é stays 82h).
 TEST(KeyStatement, LeavesTheScanCodeOrTheCharacter) {
     const struct {
         const char* statement;
@@ -76,6 +77,8 @@ TEST(KeyStatement, LeavesTheScanCodeOrTheCharacter) {
         {"AA", "Esc", 0x01},        {"AB", "q", 'Q'},      {"AB5", "Wait:10", 0},
         {"AB", "Wait:1 Click", 0x0D}, {"AB", "Mouse:600,100", 0}, {"AA", "Wait:1 Click", 0x1C},
         {"AX", "Enter", 0x1C},      {"AB", "Ctrl-C n", 'N'},
+        // A character of the PC's set beyond ASCII comes as its byte, without a scan code.
+        {"AB", "\xC3\xA9", 0x82}, {"AB", "\xC2\xA3", 0x9C}, {"AA", "\xC3\xA9", 0},
     };
     for (const auto& c : cases) {
         const IntroRun run = run_intro({c.statement, "Q"}, c.keys, {.mouse_present = true});

@@ -34,6 +34,7 @@ TEST_F(IntroPlayer, WithoutAFileTheSampleRunsAndItsExitCodeIsTheStatus) {
         {{"--keys", "Enter Ctrl-C Y"}, 0x1C},
         {{"--keys", "Space Wait:1 Click"}, status::keys_ran_out}, // no mouse driver
         {{"--mouse", "--keys", "Space Wait:1 Click"}, 0x1C},
+        {{"--mouse", "--keys", "Space Click"}, 0x1C}, // at the catalogue's first wait
         {{"--mouse", "--keys", "Space Mouse:100,100"}, 0x4B}, // Left: 75, as the player's own status
     };
     for (const auto& c : cases) {

@@ -1,5 +1,9 @@
 // The introduction file's own real-mode code on the x86 engine, beyond what the scenarios
 // compare with the native engine: the stack it needs fits the reserve behind its buffers.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
 #include "diskintro/intro_state.h"
 #include "machine/x86_engine.h"
 #include "tests/intro/sample_file.h"
@@ -32,20 +36,34 @@ uint32_t deepest_stack(const Bytes& script, machine::KeyScript key_script,
 // The deepest paths: the Ctrl-C question open during a wait, its DOS output passing the
 // program's own DOS hook; a Ctrl-C that DOS sees in break mode B, whose handler ends the program
 // from inside a DOS call through the same hook; and the two at once, a second Ctrl-C typed ahead
-// that DOS sees while it writes the question.
+// that DOS sees while it writes the question. Further Ctrl-C typed ahead (50 typed: the 15 that
+// the BIOS buffer holds) are seen by DOS while the handler ends the program, and must not nest
+// it again.
 TEST(RealModeIntroduction, TheStackStaysWithinTheReserve) {
-    const uint32_t question = deepest_stack(sample_script(), machine::KeyScript("Space Ctrl-C x Ctrl-C n Ctrl-C Y"));
-    const uint32_t break_b = deepest_stack(compiled({"WB", "AA5", "Q"}), machine::KeyScript("Wait:1"),
-                                           [](machine::Machine& m) { m.push_key(0x2E03); });
-    machine::KeyScript twice;
-    twice.then([](machine::Machine& m) {
-        m.push_key(0x2E03);
-        m.push_key(0x2E03);
-    });
-    const uint32_t both = deepest_stack(compiled({"WB", "AA", "Q"}), twice);
-    for (const uint32_t taken : {question, break_b, both}) EXPECT_LE(taken, diskintro::stack_reserve);
-    std::printf("deepest stack: %u bytes with the Ctrl-C question, %u with Ctrl-C in break mode B, %u with both\n",
-                unsigned(question), unsigned(break_b), unsigned(both));
+    const auto ctrl_c = [](size_t typed) {
+        return [typed](machine::Machine& m) {
+            for (size_t k = 0; k < typed; ++k) m.push_key(0x2E03);
+        };
+    };
+    uint32_t deepest = 0;
+    const auto measured = [&](const char* path, uint32_t taken) {
+        EXPECT_LE(taken, diskintro::stack_reserve) << path;
+        std::printf("stack: %u bytes %s\n", unsigned(taken), path);
+        deepest = std::max(deepest, taken);
+    };
+    measured("with the Ctrl-C question", deepest_stack(sample_script(), machine::KeyScript("Space Ctrl-C x Ctrl-C n Ctrl-C Y")));
+    for (const size_t typed : {1, 6, 50}) {
+        const std::string seen = std::to_string(typed) + " Ctrl-C typed ahead in break mode B, seen by DOS";
+        measured(seen.c_str(), deepest_stack(compiled({"AA", "WB", "AA", "Q"}), machine::KeyScript(), [&](machine::Machine& m) {
+                     m.push_key(0x2D78);
+                     ctrl_c(typed)(m);
+                 }));
+        machine::KeyScript at_the_wait;
+        at_the_wait.then(ctrl_c(typed)).keys("Y");
+        const std::string read = std::to_string(typed) + " Ctrl-C typed during a wait in break mode B, the first read by it";
+        measured(read.c_str(), deepest_stack(compiled({"WB", "AA", "Q"}), at_the_wait));
+    }
+    std::printf("deepest stack: %u of the %u bytes reserved\n", unsigned(deepest), unsigned(diskintro::stack_reserve));
 }
 
 } // namespace

@@ -40,6 +40,7 @@ TEST(SampleScript, EndsWithTheKeyThatClosedTheCatalogue) {
         {"Enter Enter", 0x1C},
         {"Space Esc", 0x01},
         {"Space Wait:1 Click", 0x1C}, // a click on the catalogue
+        {"Space Click", 0x1C},        // at once: the program sees the button up first
         {"Space Mouse:600,100", 0x4D},
     };
     for (const auto& c : cases) {

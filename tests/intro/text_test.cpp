@@ -1,5 +1,7 @@
 // The text statements: the text functions, the drawing of a text in the window, typing and
 // painting, and the print statement.
+#include <algorithm>
+
 #include "diskintro/intro_state.h"
 #include "tests/intro/scenario.h"
 
@@ -18,9 +20,22 @@ TEST(TextFunctions, RewriteTheTextBeforeItIsDrawn) {
         {"'x y' \xFA/AB/", "x y ab"},
         {"\xFB/  ab  /", "ab"},
         {"\xFB|  a b  |.", "a b."},
+        // A blank delimiter: the operand ends at the next blank, and the trim stays inside it.
+        {"\xFB  ", ""},
+        {"\xFB   x", " x"},
+        {"\xFB ab  cd", "ab cd"},
+        {"\xFB/   /", ""},
+        {"\xFB", ""},
+        {"\xF9  ab", "ab"},
+        {"\xFC  2,1", ""},
+        {"\xFC ab 3,1", ""},
+        {"\xFC ab 2,9", "b"},
+        {"\xFC ab 0,2", " a"},             // position 0: the blank delimiter
+        {"\xF6", ""},                      // no expression at the end: 0
         {"\xF6" "65", "A"},
         {"\xF6" "66,x", "Bx"},              // the comma after the expression is taken
         {"\xF6" "0shown", ""},              // a character of 0 ends the text
+        {"\xF6" "65535*65535+64,", "A"},    // a product's low 16 bits
         {"\xFC/Hello/2,3", "ell"},
         {"\xFC/Hello/2,0", "ello"},
         {"\xFC/Hello/9,2", ""},
@@ -34,19 +49,22 @@ TEST(TextFunctions, RewriteTheTextBeforeItIsDrawn) {
         {"\xFC/Hello/x", "/Hellox"},
         {"100~ sure", "100% sure"},
     };
-    std::vector<std::string> statements;
-    for (size_t i = 0; i < std::size(cases); ++i) statements.push_back("5A" + std::to_string(i) + ",0," + cases[i].text);
-    statements.push_back("Q");
-    Bytes script;
-    for (const std::string& s : statements) {
-        script.insert(script.end(), s.begin(), s.end());
-        script.push_back(0);
+    // The cases in runs of up to 25, one screen each.
+    for (size_t first = 0; first < std::size(cases); first += 25) {
+        const size_t count = std::min<size_t>(25, std::size(cases) - first);
+        Bytes script;
+        for (size_t row = 0; row < count; ++row) {
+            const std::string s = "5A" + std::to_string(row) + ",0," + cases[first + row].text;
+            script.insert(script.end(), s.begin(), s.end() + 1);
+        }
+        script.insert(script.end(), {'Q', 0});
+        const IntroRun run = run_intro(intro_file(script), {});
+        ASSERT_EQ(run.end, RunEnd::terminated);
+        for (size_t row = 0; row < count; ++row) {
+            const auto& c = cases[first + row];
+            EXPECT_EQ(run.row(int(row)), c.shown + std::string(80 - c.shown.size(), ' ')) << "text " << c.text;
+        }
     }
-    const IntroRun run = run_intro(intro_file(script), {});
-    ASSERT_EQ(run.end, RunEnd::terminated);
-    for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(run.row(int(i)), cases[i].shown + std::string(80 - cases[i].shown.size(), ' '))
-            << "text " << i << ": " << cases[i].text;
 }
 
 // Rows and columns: relative to the last text, the next row by default, centred when empty.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <tuple>
 
 #include "call.h"
@@ -115,6 +117,25 @@ TEST(RealClock, FollowsTheTimeOfDay) {
     EXPECT_GE(s.year, 2024);
     m.clock().advance(1000); // the real clock takes no orders
     EXPECT_LT(m.clock().elapsed_ticks(), 1000u);
+}
+
+// A held clock stands still however long it is held (here longer than two ticks), and runs on
+// once resumed: both the clock that follows the time of day and one given a start.
+TEST(RealClock, StandsStillWhileHeld) {
+    for (const bool given_start : {false, true}) {
+        MachineOptions options{.virtual_clock = false};
+        if (given_start) options.clock_start = Clock::DateTime{1999, 12, 31, 0, 23, 59, 0, 0};
+        Machine m(options);
+        m.clock().hold();
+        const Seen held = seen(m);
+        const uint64_t elapsed = m.clock().elapsed_ticks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_EQ(seen(m), held) << given_start;
+        EXPECT_EQ(m.clock().elapsed_ticks(), elapsed) << given_start;
+        m.clock().resume();
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_GT(m.clock().elapsed_ticks(), elapsed) << given_start;
+    }
 }
 
 } // namespace

@@ -211,12 +211,13 @@ TEST(Bios, MousePresentOrAbsent) {
     EXPECT_EQ(call(absent, 0x33, reset).ax, 0);
 
     Machine m({.mouse_present = true});
+    Regs state;
+    state.ax = 3;
+    call(m, 0x33, state);
     m.set_mouse(10, 10, 1);
     Regs r = call(m, 0x33, reset);
     EXPECT_EQ(r.ax, 0xFFFF);
     EXPECT_EQ(r.bx, 2);
-    Regs state;
-    state.ax = 3;
     r = call(m, 0x33, state);
     EXPECT_EQ(r.bx, 1); // the button is still held: a reset centres the pointer only
     EXPECT_EQ(r.cx, 320);
@@ -229,6 +230,29 @@ TEST(Bios, MousePresentOrAbsent) {
     r = call(m, 0x33, state);
     EXPECT_EQ(r.cx, 319);
     EXPECT_EQ(r.dx, 199);
+}
+
+// The driver reports each change of the buttons to at least one status call, and never a press
+// to a program that has not yet seen the button up; moves alone come at once.
+TEST(Bios, MouseButtonChangesWaitForTheProgramToReadThem) {
+    Machine m({.mouse_present = true});
+    Regs state;
+    state.ax = 3;
+    const auto reads = [&] { return call(m, 0x33, state).bx; };
+    m.set_mouse(100, 50, 1); // pressed before the program ever asked
+    m.set_mouse(110, 50, 0); // and released at once
+    m.set_mouse(120, 50, 1); // pressed again
+    m.set_mouse(130, 60, 1); // and moved while it waits
+    EXPECT_EQ(m.mouse_latest().x, 130);
+    EXPECT_EQ(reads(), 0);
+    EXPECT_EQ(reads(), 1);
+    EXPECT_EQ(reads(), 0);
+    EXPECT_EQ(reads(), 1);
+    EXPECT_EQ(call(m, 0x33, state).cx, 130);
+    m.set_mouse(200, 80, 1); // a move alone
+    EXPECT_EQ(call(m, 0x33, state).cx, 200);
+    m.set_mouse(200, 80, 0); // the program has seen the press: the release comes at once
+    EXPECT_EQ(reads(), 0);
 }
 
 } // namespace

@@ -21,12 +21,17 @@ TEST(KeyNames, NamesGiveTheKeysOfAPcKeyboard) {
         {"+", 0x0D2B},    {"=", 0x0D3D},      {"-", 0x0C2D},        {"_", 0x0C5F},
         {"1", 0x0231},    {"!", 0x0221},      {"0", 0x0B30},        {"~", 0x297E},
         {"/", 0x352F},    {"?", 0x353F},      {"\"", 0x2822},       {"|", 0x2B7C},
+        // Beyond ASCII, the PC's character set: the byte alone, as Alt and the keypad type it.
+        {"\xC3\xA9", 0x0082}, {"\xC3\xBC", 0x0081}, {"\xC2\xA3", 0x009C}, {"\xE2\x96\x88", 0x00DB}, // é ü £ █
     };
     for (const auto& c : cases) EXPECT_EQ(key_code(c.name), c.code) << c.name;
 }
 
 TEST(KeyNames, UnknownNamesAreRefusedByName) {
-    for (const char* name : {"Sideways", "F11", "Ctrl-1", "Alt-", "", "\xC3\xA9", "\x7F"}) {
+    // Not in the PC's character set (€), a control character, broken or overlong UTF-8, two
+    // characters.
+    for (const char* name : {"Sideways", "F11", "Ctrl-1", "Alt-", "", "\x7F", "\xE2\x82\xAC", "\xC2\x85", "\xC3",
+                             "\xC3\xA9\xC3\xA9", "\xC1\xA9", "\xE0\x83\xA9", "\xA9"}) {
         try {
             key_code(name);
             ADD_FAILURE() << "accepted '" << name << "'";

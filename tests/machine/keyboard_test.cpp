@@ -100,7 +100,7 @@ TEST(KeyScript, AWaitForAKeyThatWillNotComeEndsTheRun) {
 TEST(KeyScript, PausesLetTimePassAndActionsRunAtTheirWait) {
     Machine m({.mouse_present = true});
     KeyScript script;
-    script.key(0x1E61).pause_seconds(45).then([](Machine& mm) { mm.set_mouse(400, 100, 1); }).keys("Esc");
+    script.key(0x1E61).pause_seconds(45).then([](Machine& mm) { mm.set_mouse(400, 100, 0); }).keys("Esc");
     m.set_key_source(&script);
 
     EXPECT_EQ(call(m, 0x16, ah(0x00)).ax, 0x1E61);
@@ -151,7 +151,10 @@ TEST(KeyScript, MouseAndClockSteps) {
     KeyScript script("Mouse:600,20 Click wait:2 x");
     m.set_key_source(&script);
     Regs r;
-    const auto pointer = [&] { return std::tuple(m.mouse().x, m.mouse().y, m.mouse().buttons); };
+    const auto pointer = [&] {
+        const Machine::Pointer p = m.mouse_latest();
+        return std::tuple(p.x, p.y, p.buttons);
+    };
     m.interrupt(0x28, r);
     EXPECT_EQ(pointer(), std::tuple(600, 20, 0));
     m.interrupt(0x28, r);

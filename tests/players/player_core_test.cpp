@@ -63,6 +63,20 @@ TEST(PlayerCore, OptionsEndAtFileOrAtTwoDashes) {
     EXPECT_THROW(parse_player_options(book, {"--keys", "Esc", ""}), UsageError);
 }
 
+// A book and a roll read no mouse: a key script that works one is a bad command line, not a
+// run in which the steps are lost.
+TEST(PlayerCore, TheReadersRefuseMouseSteps) {
+    for (const players::Program* program : {&players::book_program(), &players::roll_program()}) {
+        for (const char* step : {"Click", "click", "Mouse:10,20", "MOUSE:0,0"}) {
+            const PlayerRun r = run(*program, {"--keys", std::string("Down ") + step + " Esc"});
+            EXPECT_EQ(r.status, players::status::usage) << step;
+            EXPECT_EQ(r.err, std::string(program->name) + ": --keys: " + std::string(program->name) +
+                                 " reads no mouse, so the step '" + step + "' cannot be taken\nTry '" +
+                                 std::string(program->name) + " --help'.\n");
+        }
+    }
+}
+
 const players::FileKind probe_file{"probe file", "probe", [](std::span<const uint8_t>) {
                                        return std::string("no probe signature");
                                    }};
@@ -112,7 +126,7 @@ TEST(PlayerCore, AProgramTakesTheOptionsItsDescriptionNames) {
     EXPECT_EQ(usage.rfind("Usage: probe [OPTIONS] [FILE]\n", 0), 0u) << usage;
     EXPECT_NE(usage.find("\n  --flag                sets the mouse\n"), std::string::npos) << usage;
     EXPECT_EQ(usage.find("--lpt1"), std::string::npos) << usage;
-    EXPECT_NE(usage.find("\n  74    the dump file could not be written\n"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("\n  74    the dump file or standard output could not be written\n"), std::string::npos) << usage;
 }
 
 // Files whose code differs from what their builder wrote in one byte (kept as seeds of the x86
