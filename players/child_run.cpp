@@ -9,6 +9,7 @@
 #include <new>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -27,17 +28,54 @@
 namespace players {
 namespace {
 
-// Signals that end this process, passed on to the child while it runs.
-constexpr int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+// The signals whose default action ends a process (the real-time ones are added at run time),
+// and those of a fault among them, which a fault of this process raises itself.
+constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,
+                                  SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+constexpr int fault_signals[] = {SIGILL, SIGTRAP, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
 // Signals of a crash, which end the child as they do without a handler.
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
-volatile sig_atomic_t child_pid = 0;
-volatile sig_atomic_t passed_on = 0; // the last signal passed on to the child
+// Every signal passed on to the child while it runs: those that end a process, and those that
+// stop and continue it.
+std::vector<int> passed_signals() {
+    std::vector<int> out(std::begin(ending_signals), std::end(ending_signals));
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) out.push_back(s);
+    out.push_back(SIGTSTP);
+    out.push_back(SIGCONT);
+    return out;
+}
 
-void pass_on(int signal_number) {
-    passed_on = signal_number;
+volatile sig_atomic_t child_pid = 0;
+volatile sig_atomic_t passed_on = 0; // the last signal passed on that ends a process
+
+void pass_on(int signal_number, siginfo_t* info, void*) {
+    const int saved = errno;
+    // A fault of this process itself, not a signal sent to it: it comes again once the handler
+    // returns, and ends the process as it would have.
+    if (info->si_code > 0 && std::find(std::begin(fault_signals), std::end(fault_signals), signal_number) !=
+                                 std::end(fault_signals)) {
+        std::signal(signal_number, SIG_DFL);
+        errno = saved;
+        return;
+    }
+    if (signal_number != SIGTSTP && signal_number != SIGCONT) passed_on = signal_number;
     if (child_pid > 0) kill(child_pid, signal_number);
+    errno = saved;
+}
+
+// Only wakes the wait for the child, which then looks whether the child stopped.
+void on_child(int) {}
+
+// A child that stopped (SIGTSTP passed on, or a read from the terminal in the background) stops
+// this process too, so that the shell sees the player stopped; once this process is continued,
+// so is the child.
+void follow_a_stop(pid_t pid) {
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(pid), &info, WSTOPPED | WNOHANG) != 0 || info.si_pid != pid) return;
+    std::raise(SIGSTOP);
+    kill(pid, SIGCONT);
 }
 
 void write_all(int fd, std::string_view data) {
@@ -49,8 +87,9 @@ void write_all(int fd, std::string_view data) {
     }
 }
 
-// Everything the child writes to `fd` until it closes it; false when the deadline passes first.
-bool read_all(int fd, std::string& text, std::optional<std::chrono::steady_clock::time_point> deadline) {
+// Everything the child `pid` writes to `fd` until it closes it; false when the deadline passes
+// first.
+bool read_all(int fd, pid_t pid, std::string& text, std::optional<std::chrono::steady_clock::time_point> deadline) {
     char buffer[4096];
     for (;;) {
         int wait_ms = -1;
@@ -61,7 +100,10 @@ bool read_all(int fd, std::string& text, std::optional<std::chrono::steady_clock
         }
         pollfd ready{fd, POLLIN, 0};
         const int polled = poll(&ready, 1, wait_ms);
-        if (polled < 0 && errno == EINTR) continue;
+        if (polled < 0 && errno == EINTR) {
+            follow_a_stop(pid);
+            continue;
+        }
         if (polled == 0) continue;
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
@@ -119,10 +161,12 @@ ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::millisec
     const bool on_terminal = tcgetattr(STDIN_FILENO, &terminal) == 0;
 
     // The signals passed on are held back until the handlers that pass them on are in place.
-    sigset_t ending, before;
-    sigemptyset(&ending);
-    for (int s : ending_signals) sigaddset(&ending, s);
-    sigprocmask(SIG_BLOCK, &ending, &before);
+    const std::vector<int> passed = passed_signals();
+    sigset_t held, before;
+    sigemptyset(&held);
+    for (int s : passed) sigaddset(&held, s);
+    sigaddset(&held, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &held, &before);
     std::fflush(nullptr); // nothing written before is written twice
     const pid_t parent = getpid();
     const pid_t pid = fork();
@@ -141,26 +185,32 @@ ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::millisec
 
     child_pid = pid;
     passed_on = 0;
-    struct sigaction passing {}, previous[std::size(ending_signals)];
-    passing.sa_handler = pass_on;
+    struct sigaction passing {}, waking {}, previous_child {};
+    std::vector<struct sigaction> previous(passed.size());
+    passing.sa_sigaction = pass_on;
+    passing.sa_flags = SA_SIGINFO;
     sigemptyset(&passing.sa_mask);
-    for (size_t i = 0; i < std::size(ending_signals); ++i) {
-        sigaction(ending_signals[i], nullptr, &previous[i]);
+    for (size_t i = 0; i < passed.size(); ++i) {
+        sigaction(passed[i], nullptr, &previous[i]);
         // A signal that this process ignores (SIGINT of a background job) stays ignored.
-        if (previous[i].sa_handler != SIG_IGN) sigaction(ending_signals[i], &passing, nullptr);
+        if (previous[i].sa_handler != SIG_IGN) sigaction(passed[i], &passing, nullptr);
     }
+    waking.sa_handler = on_child;
+    sigemptyset(&waking.sa_mask);
+    sigaction(SIGCHLD, &waking, &previous_child);
     sigprocmask(SIG_SETMASK, &before, nullptr);
 
     std::string handed_over;
-    const bool in_time = read_all(fds[0], handed_over, deadline);
+    const bool in_time = read_all(fds[0], pid, handed_over, deadline);
     if (!in_time) kill(pid, SIGKILL);
     close(fds[0]);
     int wait_status = 0;
     while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
     }
-    sigprocmask(SIG_BLOCK, &ending, nullptr);
+    sigprocmask(SIG_BLOCK, &held, nullptr);
     child_pid = 0;
-    for (size_t i = 0; i < std::size(ending_signals); ++i) sigaction(ending_signals[i], &previous[i], nullptr);
+    for (size_t i = 0; i < passed.size(); ++i) sigaction(passed[i], &previous[i], nullptr);
+    sigaction(SIGCHLD, &previous_child, nullptr);
     const int ending_signal = passed_on;
     sigprocmask(SIG_SETMASK, &before, nullptr);
 

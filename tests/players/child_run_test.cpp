@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -59,6 +61,29 @@ TEST(ChildRun, SaysHowAChildThatDidNotFinishEnded) {
         EXPECT_EQ(end.handed_over, "") << c.what;
         EXPECT_EQ(machine::describe_place(end.place), "F000:0040") << c.what;
     }
+}
+
+// A signal sent to the process that waits for the child reaches the child, and then ends the
+// waiting process too, as it would have without a child.
+TEST(ChildRun, ASignalSentToTheWaitingProcessEndsTheChildAndThenIt) {
+    int started[2];
+    ASSERT_EQ(pipe(started), 0);
+    const pid_t player = fork();
+    if (player == 0) {
+        players::run_in_child([&](machine::CodePlace&) -> std::string {
+            [[maybe_unused]] const ssize_t n = write(started[1], "x", 1);
+            for (;;) pause();
+        });
+        _exit(0); // not reached: the signal ends the process
+    }
+    char byte = 0;
+    ASSERT_EQ(read(started[0], &byte, 1), 1); // the signal waits until the handlers are in place
+    kill(player, SIGUSR1);
+    int status = 0;
+    ASSERT_EQ(waitpid(player, &status, 0), player);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGUSR1) << status;
+    close(started[0]);
+    close(started[1]);
 }
 
 } // namespace
