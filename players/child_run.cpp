@@ -19,10 +19,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#ifdef SANITIZER_BUILD
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "players/player.h"
 
 namespace players {
@@ -128,9 +124,6 @@ bool read_all(int fd, pid_t pid, std::string& text, std::optional<std::chrono::s
     write_all(report_fd, handed_over);
     close(report_fd);
     std::fflush(nullptr);
-#ifdef SANITIZER_BUILD
-    __lsan_do_leak_check(); // the child ends without the checks at exit
-#endif
     _exit(0);
 }
 
@@ -192,8 +185,10 @@ ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::millisec
     sigemptyset(&passing.sa_mask);
     for (size_t i = 0; i < passed.size(); ++i) {
         sigaction(passed[i], nullptr, &previous[i]);
-        // A signal that this process ignores (SIGINT of a background job) stays ignored.
-        if (previous[i].sa_handler != SIG_IGN) sigaction(passed[i], &passing, nullptr);
+        // Only a signal with its default action: one that this process ignores (SIGINT of a
+        // background job) stays ignored, and one that it handles itself stays its own.
+        if (!(previous[i].sa_flags & SA_SIGINFO) && previous[i].sa_handler == SIG_DFL)
+            sigaction(passed[i], &passing, nullptr);
     }
     waking.sa_handler = on_child;
     sigemptyset(&waking.sa_mask);

@@ -29,16 +29,18 @@ using ChildWork = std::function<std::string(machine::CodePlace& place)>;
 
 // Runs `work` in a child process and waits for it. The work keeps the place of the code in
 // `place` and returns what it hands over. An exception that leaves it ends the child with
-// status::fault after the message (what()) on standard error. A signal that ends the
-// child by a crash ends it as the signal does, with no handler of a sanitizer between (the
-// terminal's own handlers, set later, give the terminal back first). While the child runs, a
-// signal sent to this process that would end it is passed on to the child, and once the child
-// has ended, this process ends by the signal too, as it would have without a child. SIGTSTP
-// and SIGCONT are passed on as well, and a child that stops stops this process too, until it
-// is continued (SIGSTOP, which no process can catch, stops this process alone). With a time
-// limit, a child that runs longer is ended (SIGKILL). After a child that did not finish, the
-// terminal's settings (when standard input is a terminal) are put back as they were before
-// it. Throws std::runtime_error when no child can be started.
+// status::fault after the message (what()) on standard error. A signal of a crash ends the
+// child as the signal does, with no handler of a sanitizer between (the terminal's own
+// handlers, set later, give the terminal back first).
+//
+// While the child runs, a signal sent to this process that would end it (one whose action is
+// the default) is passed on to the child, and once the child has ended, this process ends by
+// the signal too, as it would have without a child. SIGTSTP and SIGCONT are passed on as
+// well, and a child that stops stops this process too, until it is continued (SIGSTOP, which
+// no process can catch, stops this process alone). With a time limit, a child that runs
+// longer is ended (SIGKILL). After a child that did not finish, the terminal's settings (when
+// standard input is a terminal) are put back as they were before it. Throws
+// std::runtime_error when no child can be started.
 ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::milliseconds> time_limit = {});
 
 } // namespace players
