@@ -28,10 +28,13 @@ inline constexpr int give_up_scale = 1;
 // would go round that way for ever, and it is stopped with a fault. Work that keeps changing
 // something (a printout with a margin of 65,535 blanks after the user stopped it) goes on. A
 // program that goes give_up_after without getting anywhere is stopped all the same, whatever
-// it does.
+// it does (milliseconds::max(): never), and so is one that runs give_up_after_blocks blocks of
+// code without getting anywhere (0: no such limit). The count of blocks is the same on any
+// machine, however fast or busy: a test that must end sets it and no time.
 struct X86Options {
     std::chrono::milliseconds watch_after{200};
     std::chrono::milliseconds give_up_after{60'000 * give_up_scale};
+    uint64_t give_up_after_blocks = 0;
 };
 
 // Runs the program loaded into `machine` (Machine::load) from its entry, with the registers
