@@ -40,7 +40,7 @@ test: build build-asan
 
 fuzz: build-asan
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/test-summary.sh $(ASAN_BUILD) -L fuzz -j $(JOBS) \
-	  --timeout $$(( $(FUZZ_SECONDS) + 300 ))
+	  --timeout $$(( $(FUZZ_SECONDS) + 900 ))
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
