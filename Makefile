@@ -1,4 +1,5 @@
-# make run   builds everything and opens the bundled sample book in the terminal
+# make run   builds what it runs (the players, the builders and the samples, not the tests) and
+#            opens the bundled sample book in the terminal
 # make test  builds everything and runs every test, twice: in build/ (g++) and in build-asan/
 #            (clang, the host code with AddressSanitizer and UndefinedBehaviorSanitizer), where
 #            the fuzz targets also run for FUZZ_SECONDS each beside the suite
@@ -28,7 +29,8 @@ configure-asan: deps
 build-asan: configure-asan
 	@bash scripts/quiet-build.sh $(ASAN_BUILD) $(JOBS)
 
-run: build
+run: configure
+	@bash scripts/quiet-build.sh $(BUILD) $(JOBS) programs
 	@$(BUILD)/players/book
 
 # Both trees' tests run, also when the first fails; the status is that of both.
