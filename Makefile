@@ -1,4 +1,5 @@
-# make run   builds everything and opens the bundled sample book in the terminal
+# make run   builds what it runs (the players, the builders and the samples, not the tests) and
+#            opens the bundled sample book in the terminal
 # make test  builds everything and runs every test, twice: in build/ (g++) and in build-asan/
 #            (clang, the host code with AddressSanitizer and UndefinedBehaviorSanitizer), where
 #            the fuzz targets also run for FUZZ_SECONDS each beside the suite
@@ -28,7 +29,8 @@ configure-asan: deps
 build-asan: configure-asan
 	@bash scripts/quiet-build.sh $(ASAN_BUILD) $(JOBS)
 
-run: build
+run: configure
+	@bash scripts/quiet-build.sh $(BUILD) $(JOBS) programs
 	@$(BUILD)/players/book
 
 # Both trees' tests run, also when the first fails; the status is that of both.
@@ -40,7 +42,7 @@ test: build build-asan
 
 fuzz: build-asan
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/test-summary.sh $(ASAN_BUILD) -L fuzz -j $(JOBS) \
-	  --timeout $$(( $(FUZZ_SECONDS) + 300 ))
+	  --timeout $$(( $(FUZZ_SECONDS) + 900 ))
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

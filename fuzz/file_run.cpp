@@ -21,8 +21,36 @@ constexpr size_t paper = 64 * 1024;
 constexpr std::chrono::seconds x86_give_up{5};
 constexpr std::chrono::seconds run_limit{20};
 
+// A run may look at the keyboard (a key script's step, a poll, an idle call) this many times.
+// Every run that does what it must looks now and then: a printout drains the keyboard after
+// every byte, also after it was stopped, a wait idles. A run that needs more is a slow input,
+// and a failure as such. The limit is a count, not a time, so that it holds however fast or
+// busy the machine is; the slowest runs that do what they must, a roll printed twice behind a
+// margin of 65,535 blanks, look about 7.6 million times.
+constexpr uint64_t most_keyboard_looks = uint64_t(1) << 25;
+
+// The run's key script, counting the looks; past the limit it stops the run.
+class CountedKeys : public machine::KeySource {
+public:
+    explicit CountedKeys(std::string_view keys) : script_(keys) {}
+    bool supply(machine::Machine& pc, machine::KeyWait how) override {
+        if (++looks_ > most_keyboard_looks) {
+            pc.stop();
+            return false;
+        }
+        return script_.supply(pc, how);
+    }
+    bool too_many() const { return looks_ > most_keyboard_looks; }
+
+private:
+    machine::KeyScript script_;
+    uint64_t looks_ = 0;
+};
+
 // Sets up the simulated PC as the file targets run a file, loads `file` and runs it; empty, or
-// what went wrong: the loader refused a file that the check accepted.
+// what went wrong: the loader refused a file that the check accepted, or the run looked at the
+// keyboard too often (a slow input; where a changed file's code may do long work, as on the
+// x86 target, the run is only stopped).
 std::string set_up_and_run(const ScriptedRun& run, std::span<const uint8_t> file, players::Engine engine,
                            const machine::X86Options& x86, machine::RunEnd& end, std::string& fault) {
     machine::MachineOptions options = run.options;
@@ -41,10 +69,13 @@ std::string set_up_and_run(const ScriptedRun& run, std::span<const uint8_t> file
     }
     pc.port(machine::PortId::lpt2).set_fault(machine::PortFault::timeout);
     pc.port(machine::PortId::com1).set_fault(machine::PortFault::io_error);
-    machine::KeyScript script(run.keys);
-    pc.set_key_source(&script);
+    CountedKeys keys(run.keys);
+    pc.set_key_source(&keys);
     end = players::run_program(pc, run.program, engine, x86);
     fault = pc.fault_message();
+    if (keys.too_many() && engine == players::Engine::native)
+        return "the run looked at the keyboard more than " + std::to_string(most_keyboard_looks) +
+               " times: the file is far slower to run than it should be";
     return {};
 }
 

@@ -360,14 +360,21 @@ private:
 
     void got_somewhere() {
         last_progress_ = Clock::now();
+        blocks_at_progress_ = blocks_;
         unwatch();
     }
 
     void look_at_the_clock() {
-        const auto idle = Clock::now() - last_progress_;
+        // In milliseconds, so that a limit of milliseconds::max() does not overflow the clock's
+        // finer unit.
+        const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - last_progress_);
+        const uint64_t idle_blocks = blocks_ - blocks_at_progress_;
         if (idle >= options_.give_up_after) {
             const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(options_.give_up_after).count();
             stop_with_fault("the program ran " + std::to_string(seconds) + " s " + nowhere +
+                            " and was stopped in the code from " + block_here());
+        } else if (options_.give_up_after_blocks != 0 && idle_blocks >= options_.give_up_after_blocks) {
+            stop_with_fault("the program ran " + std::to_string(idle_blocks) + " blocks of code " + nowhere +
                             " and was stopped in the code from " + block_here());
         } else if (idle >= options_.watch_after && !watching_) {
             watch();
@@ -566,6 +573,7 @@ private:
     std::string fault_;
     uint32_t block_start_ = 0; // linear address of the block running now
     uint64_t blocks_ = 0;
+    uint64_t blocks_at_progress_ = 0;
     Clock::time_point last_progress_;
     struct Watch {
         uint32_t at = no_block; // linear address of the watched block

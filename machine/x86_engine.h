@@ -43,13 +43,17 @@ std::string describe_place(uint32_t place);
 // so does code that changes an operand of its own now and then; but a watched program that
 // keeps writing into the code it runs is stopped: the emulator translates such code again
 // after every write and keeps each translation, and a few million of them crash it. A program
-// that goes give_up_after without getting anywhere is stopped all the same, whatever it does.
+// that goes give_up_after without getting anywhere is stopped all the same, whatever it does
+// (milliseconds::max(): never), and so is one that runs give_up_after_blocks blocks of code
+// without getting anywhere (0: no such limit). The count of blocks is the same on any machine,
+// however fast or busy: a test that must end sets it and no time.
 //
 // code_place, when given, is where the engine keeps the place of the code it runs
 // (CodePlace), for a process that watches the run from outside.
 struct X86Options {
     std::chrono::milliseconds watch_after{200};
     std::chrono::milliseconds give_up_after{60'000 * give_up_scale};
+    uint64_t give_up_after_blocks = 0;
     CodePlace* code_place = nullptr;
 };
 

@@ -5,10 +5,11 @@
 # FUZZ_SECONDS in the environment stands for SECONDS, for a longer run by hand:
 #   FUZZ_SECONDS=600 ctest --test-dir build-asan -L fuzz --output-on-failure
 # The fuzzer starts from the inputs of REGRESSIONS, the SEED_FOLDERs and the corpus it grew in
-# earlier runs (WORK/corpus). An input that takes longer than 60 s counts as a hang: the slowest
-# runs that do what they must, a printout of a large book behind the widest margin, take half
-# of that in this build. libFuzzer's report of a slow input (after 10 s) waits for the same
-# limit, so that a slow but finite input on a busy machine is no failure. Whatever fails (a
+# earlier runs (WORK/corpus). A slow input is found by the target itself, which counts what a
+# run does (fuzz/file_run.cpp), so that no speed or load of the machine makes it one. The time
+# limit here is only for a hang in code that never gets that far: 600 s, where the slowest runs
+# that the count lets through take well under a minute in this build on an idle machine.
+# libFuzzer's report of a slow input (after 10 s) waits for the same limit. Whatever fails (a
 # crash, a sanitizer's report, a leak, a hang, a fault that the target reports) is copied into
 # REGRESSIONS, where the target's replay test runs it from then on: mend the fault and commit
 # the input with the mend. libFuzzer's whole output is WORK/fuzz.log.
@@ -21,7 +22,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do corpora+=("$1"); shift; done
 [ -d "$regressions" ] && corpora+=("$regressions")
 mkdir -p "$work/corpus" "$work/artifacts"
 rm -f "$work/artifacts/"*
-"$fuzzer" -max_total_time="$seconds" -timeout=60 -report_slow_units=60 -print_final_stats=1 \
+"$fuzzer" -max_total_time="$seconds" -timeout=600 -report_slow_units=600 -print_final_stats=1 \
   -artifact_prefix="$work/artifacts/" "$@" "$work/corpus" "${corpora[@]}" >"$work/fuzz.log" 2>&1
 status=$?
 found=("$work/artifacts/"*)

@@ -1,6 +1,7 @@
 // The `book` player: its command line, the files it refuses, the ports, the screen and dump it
 // writes and its exit statuses.
 #include "tests/book/player.h"
+#include "tests/in_folder.h"
 
 #include "book/book_settings.h"
 
@@ -99,10 +100,12 @@ TEST_F(Player, PortDestinations) {
     EXPECT_EQ(text.rfind("before\n =====", 0), 0u); // appended
     EXPECT_NE(text.find(" Test Book - Chapter 1\r\n"), std::string::npos);
 
-    const std::string piped = (dir / "com1.txt").string();
-    EXPECT_EQ(run({"--com1", "|dd of=" + piped + " status=none", "--keys", "P P P Enter", book}),
-              status::keys_ran_out);
-    EXPECT_EQ(read(piped), text.substr(7));
+    {
+        const ::test::InFolder in_folder(dir);
+        EXPECT_EQ(run({"--com1", "|dd of=com1.txt status=none", "--keys", "P P P Enter", book}),
+                  status::keys_ran_out);
+    }
+    EXPECT_EQ(read((dir / "com1.txt").string()), text.substr(7));
 
     // A port with a status, and one without a destination, show the error box.
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--lpt1", ":ioerror", "--keys", "P Enter"},

@@ -140,7 +140,7 @@ TEST(ConsoleInTerminal, AStoppedPlayerSetsTheTerminalUpAgainWhenContinued) {
         ASSERT_TRUE(pane.wait_for("Esc-quit ──────────────────┘")) << pane.screen();
         EXPECT_TRUE(pane.wait_for_modes(in_reader)) << pane.modes();
         signal_program(pid_file, stop);
-        ASSERT_TRUE(pane.wait_for("Stopped")) << strsignal(stop) << "\n" << pane.screen();
+        ASSERT_TRUE(pane.wait_for("[1]+")) << strsignal(stop) << "\n" << pane.screen(); // bash's job line, whose words depend on the locale
         if (stop == SIGTSTP) { // with the alternate screen left
             EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
         }

@@ -13,6 +13,7 @@
 #include "pc/host/native_run.h"
 #include "tests/engine/probe.h"
 #include "tests/engine/run_outcome.h"
+#include "tests/engine/x86_test_options.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ RunOutcome run(const ProbeSetup& setup, Engine engine) {
     if (engine == Engine::native)
         pc::host::run_native(m, &probe::run_probe);
     else
-        machine::run_x86(m);
+        machine::run_x86(m, engine_test::x86_test_options());
     return outcome_of(m);
 }
 

@@ -8,6 +8,7 @@
 #include "machine/x86_engine.h"
 #include "pc/host/native_run.h"
 #include "tests/engine/run_outcome.h"
+#include "tests/engine/x86_test_options.h"
 
 namespace reader_test {
 
@@ -32,7 +33,7 @@ ReaderRun run_reader(Engine engine, const Bytes& file, const RunSetup& setup, Re
     run.script = std::make_unique<machine::KeyScript>(setup.keys);
     run.pc->set_key_source(run.script.get());
     if (setup.prepare) setup.prepare(*run.pc);
-    run.end = engine == Engine::x86 ? machine::run_x86(*run.pc) : pc::host::run_native(*run.pc, entry);
+    run.end = engine == Engine::x86 ? machine::run_x86(*run.pc, engine_test::x86_test_options()) : pc::host::run_native(*run.pc, entry);
     return run;
 }
 
@@ -158,7 +159,7 @@ uint32_t stack_taken_on_x86(const Bytes& file, const std::string& tail, const st
     machine::KeyScript script(keys);
     pc.set_key_source(&script);
 
-    EXPECT_EQ(machine::run_x86(pc), machine::RunEnd::terminated) << pc.fault_message();
+    EXPECT_EQ(machine::run_x86(pc, engine_test::x86_test_options()), machine::RunEnd::terminated) << pc.fault_message();
     EXPECT_FALSE(pc.port(machine::PortId::lpt1).bytes().empty());
     uint32_t lowest = image_end;
     while (lowest < 0x10000 && pc.read8(segment, uint16_t(lowest)) == untouched) ++lowest;

@@ -8,6 +8,7 @@
 
 #include "machine/key_script.h"
 #include "machine/program_file.h"
+#include "tests/engine/x86_test_options.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ struct Result {
 };
 
 // Runs with `keys` as the key source, or with none to give (an empty key script).
-Result run_code(Machine& m, const std::vector<uint8_t>& code, const machine::X86Options& options = {},
+Result run_code(Machine& m, const std::vector<uint8_t>& code,
+                const machine::X86Options& options = engine_test::x86_test_options(),
                 machine::KeySource* keys = nullptr) {
     m.load(machine::make_program_file(code), "");
     machine::KeyScript no_keys;
@@ -31,7 +33,8 @@ Result run_code(Machine& m, const std::vector<uint8_t>& code, const machine::X86
     return {end, m.exit_code(), m.fault_message()};
 }
 
-Result run_code(const std::vector<uint8_t>& code, const machine::X86Options& options = {},
+Result run_code(const std::vector<uint8_t>& code,
+                const machine::X86Options& options = engine_test::x86_test_options(),
                 machine::KeySource* keys = nullptr) {
     Machine m;
     return run_code(m, code, options, keys);
@@ -160,7 +163,7 @@ class X86EngineFault : public testing::TestWithParam<FaultCase> {};
 
 // Watched from the start: a program that gets nowhere is stopped within a fraction of a second.
 machine::X86Options watched() {
-    machine::X86Options options;
+    machine::X86Options options = engine_test::x86_test_options();
     options.watch_after = std::chrono::milliseconds(0);
     return options;
 }
@@ -321,5 +324,56 @@ INSTANTIATE_TEST_SUITE_P(Programs, X86EngineProgress, testing::Values(
         0xCD, 0x21,       // int 21h
     }, {machine::KeyWait::poll, 0, 0}, RunEnd::terminated, 0x2A}),
     [](const testing::TestParamInfo<ProgressCase>& info) { return "program" + std::to_string(info.index); });
+
+// A program that works on without getting anywhere, never coming back to where it was, is given
+// up after the time or the count of blocks that the options allow; each byte printed starts
+// the count again.
+TEST(X86Engine, GivesUpOnWorkThatGetsNowhereForTooLong) {
+    const std::vector<uint8_t> count_for_ever = {0x66, 0x40, 0xEB, 0xFC}; // count: inc eax; jmp count
+    machine::X86Options no_time = engine_test::x86_test_options();
+    no_time.give_up_after = std::chrono::milliseconds(0); // the first look at the clock gives up
+    machine::X86Options few_blocks = engine_test::x86_test_options();
+    few_blocks.give_up_after_blocks = 1 << 18;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> code;
+        machine::X86Options options;
+        RunEnd end;
+        std::string fault;
+        size_t printed;
+    };
+    const Case cases[] = {
+        {"no time", count_for_ever, no_time, RunEnd::fault,
+         "the program ran 0 s without getting a key, waiting for one or printing a byte and was stopped "
+         "in the code from 0800:0100", 0},
+        {"a count of blocks", count_for_ever, few_blocks, RunEnd::fault,
+         "the program ran 262144 blocks of code without getting a key, waiting for one or printing a byte and "
+         "was stopped in the code from 0800:0100", 0},
+        // Four rounds of 131,072 blocks, a byte printed after each: twice the limit in all.
+        {"a byte printed every half of the count", {
+            0xBB, 0x04, 0x00, // mov bx, 4
+            0xBA, 0x02, 0x00, // round: mov dx, 2
+            0x31, 0xC9,       // spin: xor cx, cx
+            0xE2, 0xFE,       // wait: loop wait: 65,536 blocks
+            0x4A,             // dec dx
+            0x75, 0xF9,       // jnz spin
+            0xB8, 0x41, 0x00, // mov ax, 0041h: printer service 00h, 'A'
+            0x31, 0xD2,       // xor dx, dx: LPT1
+            0xCD, 0x17,       // int 17h
+            0x4B,             // dec bx
+            0x75, 0xEC,       // jnz round
+            0xB8, 0x2A, 0x4C, // mov ax, 4C2Ah
+            0xCD, 0x21,       // int 21h
+        }, few_blocks, RunEnd::terminated, "", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Machine m;
+        const Result run = run_code(m, c.code, c.options);
+        EXPECT_EQ(run.end, c.end);
+        EXPECT_EQ(run.fault, c.fault);
+        EXPECT_EQ(m.port(machine::PortId::lpt1).bytes().size(), c.printed);
+    }
+}
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "diskintro/intro_state.h"
 #include "machine/x86_engine.h"
+#include "tests/engine/x86_test_options.h"
 #include "tests/intro/sample_file.h"
 
 namespace intro_test {
@@ -27,7 +28,7 @@ uint32_t deepest_stack(const Bytes& script, machine::KeyScript key_script,
     for (uint32_t at = buffer_end; at < plan.stack_top; ++at) pc.write8(segment, uint16_t(at), untouched);
     pc.set_key_source(&key_script);
     if (prepare) prepare(pc);
-    EXPECT_EQ(machine::run_x86(pc), machine::RunEnd::terminated) << pc.fault_message();
+    EXPECT_EQ(machine::run_x86(pc, engine_test::x86_test_options()), machine::RunEnd::terminated) << pc.fault_message();
     uint32_t lowest = buffer_end;
     while (lowest < plan.stack_top && pc.read8(segment, uint16_t(lowest)) == untouched) ++lowest;
     return plan.stack_top - lowest;

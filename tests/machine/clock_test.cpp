@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
 #include <thread>
 #include <tuple>
 
@@ -102,21 +103,64 @@ TEST(VirtualClock, StartsWhereTheMachineIsTold) {
               std::tuple(3, 1, 0, 0));
 }
 
+// Ticks in a span of real time, counted as the clock counts them.
+uint64_t ticks_in(std::chrono::steady_clock::duration span) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(span).count();
+    return uint64_t(ms) * Clock::ticks_per_day / 86400000;
+}
+
+// The real clock is checked against readings of the host's clock that the test takes before
+// and after the machine's: what the machine shows must lie between them, however long the
+// machine took to answer.
 TEST(RealClock, RunsOnFromAGivenStart) {
-    Machine m({.virtual_clock = false, .clock_start = Clock::DateTime{1999, 12, 31, 0, 23, 59, 0, 0}});
+    const auto before = std::chrono::steady_clock::now();
+    Machine m({.virtual_clock = false, .clock_start = Clock::DateTime{1999, 12, 31, 0, 12, 0, 0, 0}});
     const Seen s = seen(m);
+    const uint64_t most = ticks_in(std::chrono::steady_clock::now() - before);
     EXPECT_EQ(std::tuple(s.year, s.month, s.day, s.weekday), std::tuple(1999, 12, 31, 5));
-    EXPECT_EQ(std::tuple(s.hour, s.minute), std::tuple(23, 59));
+    constexpr uint32_t noon = Clock::ticks_per_day / 2;
+    EXPECT_GE(s.ticks, noon);
+    EXPECT_LE(s.ticks, noon + most);
+}
+
+struct HostTime {
+    int year, month, day, weekday;
+    uint32_t second; // since midnight
+};
+
+HostTime host_time() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
+            uint32_t((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec % 60)};
 }
 
 TEST(RealClock, FollowsTheTimeOfDay) {
-    Machine m({.virtual_clock = false});
-    const Seen s = seen(m);
-    const uint32_t seconds = uint32_t(s.hour * 3600 + s.minute * 60 + s.second);
-    EXPECT_NEAR(double(s.ticks), seconds * 18.2065, 40.0);
-    EXPECT_GE(s.year, 2024);
-    m.clock().advance(1000); // the real clock takes no orders
-    EXPECT_LT(m.clock().elapsed_ticks(), 1000u);
+    for (;;) {
+        const HostTime before = host_time();
+        const auto made = std::chrono::steady_clock::now();
+        Machine m({.virtual_clock = false});
+        const Seen s = seen(m);
+        m.clock().advance(1000); // the real clock takes no orders
+        const uint64_t elapsed = m.clock().elapsed_ticks();
+        const uint64_t most_elapsed = ticks_in(std::chrono::steady_clock::now() - made);
+        const HostTime after = host_time();
+        // Midnight, or a clock put back, between the readings: read again.
+        if (std::tuple(after.year, after.month, after.day) != std::tuple(before.year, before.month, before.day) ||
+            after.second < before.second)
+            continue;
+        EXPECT_EQ(std::tuple(int(s.year), s.month, s.day, s.weekday),
+                  std::tuple(before.year, before.month, before.day, before.weekday));
+        const uint32_t second = uint32_t((s.hour * 60 + s.minute) * 60 + s.second);
+        EXPECT_GE(second, before.second);
+        EXPECT_LE(second, after.second);
+        const auto tick_at = [](uint64_t second) { return uint32_t(second * Clock::ticks_per_day / 86400); };
+        EXPECT_GE(s.ticks, tick_at(before.second)) << s;
+        EXPECT_LE(s.ticks, tick_at(after.second + 1)) << s;
+        EXPECT_LE(elapsed, most_elapsed);
+        return;
+    }
 }
 
 // A held clock stands still however long it is held (here longer than two ticks), and runs on

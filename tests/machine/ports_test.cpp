@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "call.h"
+#include "tests/in_folder.h"
 
 namespace machine {
 namespace {
@@ -100,12 +101,12 @@ TEST_F(PortDestinations, AFileIsAppendedTo) {
 }
 
 TEST_F(PortDestinations, ACommandReadsTheBytesWithoutAShell) {
-    const auto path = dir / "out$HOME;x";
+    const ::test::InFolder in_folder(dir);
     Port port;
-    port.send_to_command("|dd status=none of=" + path.string());
+    port.send_to_command("|dd status=none of=out$HOME;x");
     for (char b : std::string("page\f")) port.send(uint8_t(b), true);
     port.close();
-    EXPECT_EQ(read(path), "page\f"); // the name reached dd as written, unexpanded
+    EXPECT_EQ(read(dir / "out$HOME;x"), "page\f"); // the name reached dd as written, unexpanded
     EXPECT_EQ(port.destination_error(), "");
 }
 
@@ -116,13 +117,13 @@ TEST_F(PortDestinations, ACommandsOutputAndErrorGoWhereTheyAreSent) {
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     Port port;
-    port.send_to_command("dd", out, err); // the bytes on its output, its count on its error
+    port.send_to_command("tee /dev/stderr", out, err); // the bytes on its output and on its error
     ::close(out);
     ::close(err);
     for (char b : std::string("page\f")) port.send(uint8_t(b), false);
     port.close();
     EXPECT_EQ(read(out_path), "page\f");
-    EXPECT_NE(read(err_path).find("records out"), std::string::npos) << read(err_path);
+    EXPECT_EQ(read(err_path), "page\f");
 }
 
 TEST_F(PortDestinations, ACommandThatStopsReadingDoesNotEndThisProcess) {

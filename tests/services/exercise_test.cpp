@@ -12,6 +12,7 @@
 #include "machine/x86_engine.h"
 #include "pc/host/native_run.h"
 #include "tests/engine/run_outcome.h"
+#include "tests/engine/x86_test_options.h"
 #include "tests/services/exercise.h"
 #include "tools/book_image.h"
 
@@ -82,7 +83,7 @@ RunOutcome run(const Scenario& s, Engine engine) {
     if (engine == Engine::native)
         pc::host::run_native(m, run_exercise);
     else
-        machine::run_x86(m);
+        machine::run_x86(m, engine_test::x86_test_options());
     return outcome_of(m);
 }
 
