@@ -9,5 +9,5 @@ build=$1
 shift
 echo "testing in $build/"
 ctest --test-dir "$build" --output-on-failure "$@" 2>&1 |
-  grep --line-buffered -v -E '^Internal ctest changing into directory|^Test project |^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$'
+  grep --line-buffered -v -E '^ +Test +#[0-9]+: .* +Passed +[0-9.]+ sec$|^Internal ctest changing into directory|^Test project |^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +[0-9.]+ sec$'
 exit "${PIPESTATUS[0]}"
