@@ -21,6 +21,19 @@ uint8_t parse_page(const std::string& value) {
     return uint8_t(value[0] - '0');
 }
 
+// The destination that `option` (one of port_options) gives as `value`.
+PortDestination parse_port_destination(const std::string& option, const std::string& value) {
+    using Kind = PortDestination::Kind;
+    if (value.empty()) throw UsageError(option + " needs a destination");
+    if (value == ":timeout") return {Kind::timeout, {}};
+    if (value == ":ioerror") return {Kind::io_error, {}};
+    if (value[0] == ':') throw UsageError(option + " " + value + ": a port status is :timeout or :ioerror");
+    if (value[0] != '|') return {Kind::file, value};
+    if (value.find_first_not_of(" |") == std::string::npos)
+        throw UsageError(option + " " + value + ": no command after '|'");
+    return {Kind::command, value.substr(1)};
+}
+
 // One option of the command line, "--name value", "--name=value" or "--name".
 class OptionReader {
 public:

@@ -1,7 +1,7 @@
 #include "players/ports.h"
 
-#include "players/held_output.h"
-#include "players/player.h"
+#include <algorithm>
+
 #include "players/port_sinks.h"
 
 namespace players {
@@ -9,30 +9,11 @@ namespace players {
 const char* const port_names[port_count] = {"LPT1", "LPT2", "COM1", "COM2"};
 const char* const port_options[port_count] = {"--lpt1", "--lpt2", "--com1", "--com2"};
 
-PortDestination parse_port_destination(const std::string& option, const std::string& value) {
-    using Kind = PortDestination::Kind;
-    if (value.empty()) throw UsageError(option + " needs a destination");
-    if (value == ":timeout") return {Kind::timeout, {}};
-    if (value == ":ioerror") return {Kind::io_error, {}};
-    if (value[0] == ':') throw UsageError(option + " " + value + ": a port status is :timeout or :ioerror");
-    if (value[0] != '|') return {Kind::file, value};
-    if (value.find_first_not_of(" |") == std::string::npos)
-        throw UsageError(option + " " + value + ": no command after '|'");
-    return {Kind::command, value.substr(1)};
-}
-
-struct ConnectedPorts::Held {
-    HeldOutput output, error;
-};
-
-ConnectedPorts::ConnectedPorts() = default;
-ConnectedPorts::~ConnectedPorts() = default;
-
 void ConnectedPorts::connect(machine::Machine& pc, const std::array<PortDestination, port_count>& destinations,
                              bool hold_command_output) {
     using Kind = PortDestination::Kind;
-    for (const PortDestination& destination : destinations)
-        if (hold_command_output && !held_ && destination.kind == Kind::command) held_ = std::make_unique<Held>();
+    const auto is_command = [](const PortDestination& destination) { return destination.kind == Kind::command; };
+    if (hold_command_output && std::ranges::any_of(destinations, is_command)) held_ = std::make_unique<Held>();
     for (int p = 0; p < port_count; ++p) {
         machine::Port& port = pc.port(machine::PortId(p));
         const PortDestination& destination = destinations[p];

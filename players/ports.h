@@ -2,11 +2,13 @@
 // the program prints on each port, and the ports connected there for a run.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "machine/machine.h"
+#include "players/held_output.h"
 
 namespace players {
 
@@ -14,7 +16,8 @@ constexpr int port_count = 4; // LPT1, LPT2, COM1, COM2, in the order of machine
 extern const char* const port_names[port_count];   // "LPT1", ...
 extern const char* const port_options[port_count]; // "--lpt1", ...
 
-// Where the bytes of one port go.
+// Where the bytes of one port go, as --lpt1 and its kin give it: FILE, |COMMAND, :timeout or
+// :ioerror (players/options.cpp reads it).
 struct PortDestination {
     enum class Kind : uint8_t {
         timeout,  // the port reports a time-out for every byte, as one with no printer does
@@ -26,20 +29,11 @@ struct PortDestination {
     std::string target;
 };
 
-// The destination that `option` (one of port_options) gives as `value`: FILE, |COMMAND,
-// :timeout or :ioerror. Throws UsageError.
-PortDestination parse_port_destination(const std::string& option, const std::string& value);
-
 // The ports of a simulated PC connected to their destinations. While the terminal shows the
 // program, what a print command writes to its standard output and error would land on the
 // screen: it is held back, and shown once the ports are closed.
 class ConnectedPorts {
 public:
-    ConnectedPorts();
-    ~ConnectedPorts();
-    ConnectedPorts(const ConnectedPorts&) = delete;
-    ConnectedPorts& operator=(const ConnectedPorts&) = delete;
-
     // Throws std::runtime_error naming a file that cannot be opened or a command that cannot be
     // started.
     void connect(machine::Machine& pc, const std::array<PortDestination, port_count>& destinations,
@@ -49,7 +43,9 @@ public:
     void close(machine::Machine& pc, std::ostream& out, std::ostream& err);
 
 private:
-    struct Held;
+    struct Held {
+        HeldOutput output, error;
+    };
     std::unique_ptr<Held> held_; // none: the commands write where this process does
 };
 

@@ -155,8 +155,9 @@ RunReport run(machine::Machine& pc, const Program& program, Request& request) {
         const ChildEnd child = run_in_child([&](machine::CodePlace& place) {
             return to_bytes(run_on_pc(pc, program, request.options, request.script.get(), &place));
         });
-        if (child.finished)
-            if (std::optional<RunReport> handed_over = report_from_bytes(child.handed_over)) return std::move(*handed_over);
+        std::optional<RunReport> handed_over;
+        if (child.finished) handed_over = report_from_bytes(child.handed_over);
+        if (handed_over) return std::move(*handed_over);
         failed.engine_error = "the file's code failed on the x86 engine: the emulator itself failed (" +
                               (child.finished ? std::string("an incomplete report") : child.failure) +
                               ") in or right after the code from " + machine::describe_place(child.place);
@@ -250,10 +251,10 @@ machine::RunEnd run_program(machine::Machine& machine, const Program& program, E
 int run_player(const Program& program, const std::vector<std::string>& args, std::ostream& out,
                std::ostream& err) {
     Request request;
-    if (const std::optional<int> status = read(program, args, request, out, err)) return *status;
+    if (const std::optional<int> ended = read(program, args, request, out, err)) return *ended;
     machine::Machine pc(request.options.machine);
     ConnectedPorts ports;
-    if (const std::optional<int> status = prepare(pc, ports, program, request, err)) return *status;
+    if (const std::optional<int> ended = prepare(pc, ports, program, request, err)) return *ended;
     const RunReport ran = run(pc, program, request);
     return report(pc, ports, program, request.options, ran, out, err);
 }
