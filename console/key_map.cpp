@@ -1,45 +1,44 @@
 #include "console/key_map.h"
 
-#include <string_view>
-
 #include "machine/cp437.h"
-#include "machine/key_names.h"
+#include "machine/key_codes.h"
 
 namespace console {
 namespace {
 
-// The names by which machine/key_names knows the keys.
-std::string_view key_name(NamedKey key) {
-    switch (key) {
-    case NamedKey::up: return "Up";
-    case NamedKey::down: return "Down";
-    case NamedKey::left: return "Left";
-    case NamedKey::right: return "Right";
-    case NamedKey::home: return "Home";
-    case NamedKey::end: return "End";
-    case NamedKey::page_up: return "PgUp";
-    case NamedKey::page_down: return "PgDn";
-    case NamedKey::insert: return "Insert";
-    case NamedKey::del: return "Delete";
-    case NamedKey::backspace: return "Backspace";
-    case NamedKey::keypad_enter: return "Enter"; // service 00h gives the main Enter's code
-    case NamedKey::keypad_plus: return "KP+";
-    case NamedKey::keypad_minus: return "KP-";
-    case NamedKey::f1: return "F1";
-    case NamedKey::f2: return "F2";
-    case NamedKey::f3: return "F3";
-    case NamedKey::f4: return "F4";
-    case NamedKey::f5: return "F5";
-    case NamedKey::f6: return "F6";
-    case NamedKey::f7: return "F7";
-    case NamedKey::f8: return "F8";
-    case NamedKey::f9: return "F9";
-    case NamedKey::f10: return "F10";
-    case NamedKey::none:
-    case NamedKey::back_tab: break;
-    }
-    return {};
-}
+// The PC key of each key that a terminal reports by name.
+struct NamedKeyCode {
+    NamedKey key;
+    uint16_t code;
+};
+
+constexpr NamedKeyCode named_key_codes[] = {
+    {NamedKey::up, machine::keys::up},
+    {NamedKey::down, machine::keys::down},
+    {NamedKey::left, machine::keys::left},
+    {NamedKey::right, machine::keys::right},
+    {NamedKey::home, machine::keys::home},
+    {NamedKey::end, machine::keys::end},
+    {NamedKey::page_up, machine::keys::page_up},
+    {NamedKey::page_down, machine::keys::page_down},
+    {NamedKey::insert, machine::keys::insert},
+    {NamedKey::del, machine::keys::del},
+    {NamedKey::backspace, machine::keys::backspace},
+    {NamedKey::keypad_enter, machine::keys::enter}, // service 00h gives the main Enter's code
+    {NamedKey::back_tab, machine::keys::back_tab},
+    {NamedKey::keypad_plus, machine::keys::keypad_plus},
+    {NamedKey::keypad_minus, machine::keys::keypad_minus},
+    {NamedKey::f1, machine::keys::f1},
+    {NamedKey::f2, machine::keys::f2},
+    {NamedKey::f3, machine::keys::f3},
+    {NamedKey::f4, machine::keys::f4},
+    {NamedKey::f5, machine::keys::f5},
+    {NamedKey::f6, machine::keys::f6},
+    {NamedKey::f7, machine::keys::f7},
+    {NamedKey::f8, machine::keys::f8},
+    {NamedKey::f9, machine::keys::f9},
+    {NamedKey::f10, machine::keys::f10},
+};
 
 // Alt with a character: the key's scan code without a character; the digit row and its two
 // neighbours have scan codes of their own with Alt (Alt-1 78h ... Alt-0 81h, Alt-- 82h, Alt-= 83h).
@@ -59,12 +58,15 @@ std::optional<uint16_t> alt_key(char32_t ch) {
 } // namespace
 
 std::optional<uint16_t> bios_key(const TermKey& key) {
-    if (key.named == NamedKey::back_tab) return 0x0F00; // Shift-Tab
-    if (key.named != NamedKey::none) return machine::key_code(key_name(key.named));
+    if (key.named != NamedKey::none) {
+        for (const NamedKeyCode& named : named_key_codes)
+            if (named.key == key.named) return named.code;
+        return std::nullopt;
+    }
     if (key.alt) return alt_key(key.ch);
     switch (key.ch) {
-    case 0x7F: return machine::key_code("Backspace"); // what most terminals send for it
-    case 0x0A: return 0x1C0A;                          // Ctrl-Enter
+    case 0x7F: return machine::keys::backspace; // what most terminals send for it
+    case 0x0A: return machine::keys::ctrl_enter;
     default: break;
     }
     if (key.ch < 0x80) return machine::key_for_char(uint8_t(key.ch));

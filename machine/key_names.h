@@ -1,10 +1,10 @@
-// Keys by name, as a PC keyboard with the US layout gives them to BIOS keyboard service 00h:
-// scan code in the high byte, character in the low byte (0 for keys that have none).
+// Keys by name, with the codes a PC keyboard with the US layout gives them (machine/key_codes.h).
 #pragma once
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
+
+#include "machine/key_codes.h"
 
 namespace machine {
 
@@ -18,11 +18,5 @@ namespace machine {
 uint16_t key_code(std::string_view name);
 // Key names separated by blanks ("Down Down Enter Esc").
 std::vector<uint16_t> key_codes(std::string_view names);
-
-// The US layout: the scan code of the key that types a printable ASCII character (0x20-0x7E).
-std::optional<uint8_t> us_scan_code(char ch);
-// The key code that typing `ch` gives: printable ASCII, and the control characters a keyboard
-// types (Enter 0Dh, Tab 09h, Backspace 08h, Esc 1Bh, and Ctrl with a letter, 01h-1Ah).
-std::optional<uint16_t> key_for_char(uint8_t ch);
 
 } // namespace machine

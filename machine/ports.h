@@ -1,6 +1,6 @@
 // The four printer and serial ports of the simulated PC. Each keeps the bytes it took (for
-// tests) and may pass them on to a destination: a file to append to, or a command started
-// without a shell that reads them on its standard input. Its status can be scripted.
+// tests) and may pass them on to a byte sink that whoever runs the machine gives it (a player
+// gives a file or a print command). Its status can be scripted.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -28,7 +28,16 @@ constexpr uint8_t parallel_out_of_paper = 0x20;
 constexpr uint8_t serial_ready = 0x60;       // transmitter holding and shift registers empty
 constexpr uint8_t serial_timeout = 0x80;
 
-class Destination; // where taken bytes go besides the kept copy
+// Where a port's taken bytes go besides the kept copy. What the sink does with them never
+// changes what the port reports to the program.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // One byte the port took. Empty, or what went wrong.
+    virtual std::string take(uint8_t byte) = 0;
+    // No more bytes come (the port closes). Empty, or what went wrong.
+    virtual std::string finish() = 0;
+};
 
 class Port {
 public:
@@ -40,13 +49,8 @@ public:
     // Status script: report `fault` for the next `times` attempts (forever when times < 0),
     // then take bytes normally. set_fault(PortFault::none) takes bytes from now on.
     void set_fault(PortFault fault, int times = -1);
-    // Pass taken bytes on: append to a file, or pipe into a command ("|lp -d x": words split
-    // on blanks, started without a shell; the leading '|' is optional). The command writes its
-    // standard output and error to the descriptors given, or where this process writes its own
-    // (-1). Throws std::runtime_error naming the file or command when it cannot be opened or
-    // started.
-    void send_to_file(const std::string& path);
-    void send_to_command(const std::string& command_line, int output_fd = -1, int error_fd = -1);
+    // Pass taken bytes on to `sink`, from now on (the sink before is closed first).
+    void send_to(std::unique_ptr<ByteSink> sink);
     // The answer to one attempt to send `byte`: the BIOS status byte (AH).
     uint8_t send(uint8_t byte, bool serial);
     // The status a status request reports now, without an attempt.
@@ -56,18 +60,20 @@ public:
     // Called after each byte the port takes, with the number taken so far (1 for the first):
     // a test presses a key here while a printout is under way.
     std::function<void(size_t taken)> on_take;
-    // Closes the destination (flushes a file, closes a command's input and waits for it).
+    // Finishes the sink and lets it go.
     void close();
-    // What went wrong with the destination (it could not be written, or the command failed);
+    // The first thing that went wrong with the sink (as it took a byte, or as it finished);
     // empty when nothing did. The kept bytes are complete either way.
     const std::string& destination_error() const { return destination_error_; }
 
 private:
+    void keep_error(std::string error);
+
     PortFault fault_ = PortFault::none;
     int fault_times_ = 0;
     int attempts_ = 0;
     std::vector<uint8_t> bytes_;
-    std::unique_ptr<Destination> destination_;
+    std::unique_ptr<ByteSink> sink_;
     std::string destination_error_;
 };
 

@@ -9,8 +9,6 @@ namespace {
 
 constexpr size_t max_command_tail = 126; // DOS ends the tail with CR at offset 0xFF
 
-const char* const port_options[4] = {"--lpt1", "--lpt2", "--com1", "--com2"};
-
 Engine parse_engine(const std::string& value) {
     if (value == "native") return Engine::native;
     if (value == "x86") return Engine::x86;
@@ -23,13 +21,17 @@ uint8_t parse_page(const std::string& value) {
     return uint8_t(value[0] - '0');
 }
 
-std::string check_destination(const std::string& option, const std::string& dest) {
-    if (dest.empty()) throw UsageError(option + " needs a destination");
-    if (dest[0] == ':' && dest != ":timeout" && dest != ":ioerror")
-        throw UsageError(option + " " + dest + ": a port status is :timeout or :ioerror");
-    if (dest[0] == '|' && dest.find_first_not_of(" |") == std::string::npos)
-        throw UsageError(option + " " + dest + ": no command after '|'");
-    return dest;
+// The destination that `option` (one of port_options) gives as `value`.
+PortDestination parse_port_destination(const std::string& option, const std::string& value) {
+    using Kind = PortDestination::Kind;
+    if (value.empty()) throw UsageError(option + " needs a destination");
+    if (value == ":timeout") return {Kind::timeout, {}};
+    if (value == ":ioerror") return {Kind::io_error, {}};
+    if (value[0] == ':') throw UsageError(option + " " + value + ": a port status is :timeout or :ioerror");
+    if (value[0] != '|') return {Kind::file, value};
+    if (value.find_first_not_of(" |") == std::string::npos)
+        throw UsageError(option + " " + value + ": no command after '|'");
+    return {Kind::command, value.substr(1)};
 }
 
 // One option of the command line, "--name value", "--name=value" or "--name".
@@ -78,9 +80,9 @@ bool read_common(OptionReader& option, unsigned taken, PlayerOptions& options, b
         if (options.dump->empty()) throw UsageError("--dump needs a file name");
     } else {
         if (!(taken & common::ports)) return false;
-        for (int p = 0; p < 4; ++p) {
+        for (int p = 0; p < port_count; ++p) {
             if (name != port_options[p]) continue;
-            options.ports[p] = check_destination(name, option.value());
+            options.ports[p] = parse_port_destination(name, option.value());
             return true;
         }
         return false;

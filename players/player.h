@@ -21,6 +21,7 @@
 #include "machine/machine.h"
 #include "machine/x86_engine.h"
 #include "players/file_kinds.h"
+#include "players/ports.h"
 
 namespace players {
 
@@ -68,7 +69,7 @@ struct PlayerOptions {
     std::string command_tail;           // as DOS passes it: empty, or a blank and the arguments
     machine::MachineOptions machine;    // --mono, --page and what a program's own options set
     console::ConsoleOptions console;    // what a program's own options set
-    std::array<std::string, 4> ports;   // LPT1, LPT2, COM1, COM2 destinations; empty: time-out
+    std::array<PortDestination, port_count> ports; // of LPT1, LPT2, COM1, COM2
     std::optional<std::string> keys;    // a key script: the run needs no person
     bool screen = false;
     std::optional<std::string> dump;

@@ -1,6 +1,7 @@
-// The players' run: the file read and checked, the simulated PC set up with its ports and its
-// key source (a person at the terminal or a key script), the run on an engine, and what the
-// run's end means for the exit status.
+// The players' run, in four steps: read (the command line, and the file read and checked),
+// prepare (the simulated PC with the file loaded and its ports connected), run (with its key
+// source, a person at the terminal or a key script, on an engine), and report (what the run's
+// end means for the messages, the output and the exit status).
 #include "players/player.h"
 
 #include <memory>
@@ -9,7 +10,6 @@
 #include "machine/x86_engine.h"
 #include "pc/host/native_run.h"
 #include "players/child_run.h"
-#include "players/held_output.h"
 #include "players/run_report.h"
 #include "tools/input_file.h"
 #include "tools/output_file.h"
@@ -19,58 +19,13 @@ namespace {
 
 constexpr size_t max_file_size = 1 << 20; // far beyond any program file of one segment
 
-const char* const port_names[4] = {"LPT1", "LPT2", "COM1", "COM2"};
-const char* const port_options[4] = {"--lpt1", "--lpt2", "--com1", "--com2"};
-
-// Print commands' standard output and error, held while the terminal shows the program.
-struct CommandOutput {
-    HeldOutput output, error;
-};
-
-void set_up_port(machine::Port& port, const std::string& dest, const CommandOutput* held) {
-    if (dest.empty() || dest == ":timeout")
-        port.set_fault(machine::PortFault::timeout);
-    else if (dest == ":ioerror")
-        port.set_fault(machine::PortFault::io_error);
-    else if (dest[0] == '|')
-        port.send_to_command(dest.substr(1), held ? held->output.fd() : -1, held ? held->error.fd() : -1);
-    else
-        port.send_to_file(dest);
-}
-
-// Ends the print commands and shows what they said while it was held.
-void close_ports(machine::Machine& pc, const CommandOutput* held, std::ostream& out, std::ostream& err) {
-    for (int p = 0; p < 4; ++p) pc.port(machine::PortId(p)).close();
-    if (!held) return;
-    out << held->output.text();
-    out.flush();
-    err << held->error.text();
-}
-
-// The file the player was given, read and checked; empty when it was refused (`status` says
-// why).
-std::vector<uint8_t> read_program_file(const Program& program, const std::string& path, std::ostream& err,
-                                       int& status) {
-    const std::string name(program.name);
+// What the command line asks for, with the file it names.
+struct Request {
+    PlayerOptions options;
+    std::unique_ptr<machine::KeyScript> script; // none: a person at the terminal
+    std::string path;                           // the file to run
     std::vector<uint8_t> file;
-    try {
-        file = tools::read_input_file(path, max_file_size);
-    } catch (const tools::InputError& e) {
-        err << name << ": " << path << " " << e.what() << "\n";
-        status = status::unreadable;
-        return {};
-    }
-    const std::string fault = program.kind->check(file);
-    if (fault.empty()) return file;
-    if (const FileKind* other = other_kind_of(file, *program.kind))
-        err << name << ": " << path << " is " << a_kind(*other) << ", not " << a_kind(*program.kind)
-            << "; run it with " << other->program << "\n";
-    else
-        err << name << ": " << path << " is not " << a_kind(*program.kind) << " that " << name
-            << " can run: " << fault << "\n";
-    status = status::wrong_file;
-    return {};
-}
+};
 
 // A player never writes over the file it plays: not by --dump, nor by a port's FILE, also not
 // through a link or another path to it. Throws UsageError.
@@ -80,14 +35,84 @@ void spare_the_played_file(const PlayerOptions& options, const std::string& play
             throw UsageError(option + " " + path + " names the file being played, " + played + "; give another file");
     };
     if (options.dump) refuse_same("--dump", *options.dump);
-    for (int p = 0; p < 4; ++p) {
-        const std::string& dest = options.ports[p];
-        if (!dest.empty() && dest[0] != '|' && dest[0] != ':') refuse_same(port_options[p], dest);
-    }
+    for (int p = 0; p < port_count; ++p)
+        if (options.ports[p].kind == PortDestination::Kind::file) refuse_same(port_options[p], options.ports[p].target);
 }
 
-// The run itself, on a simulated PC whose ports are set up: the terminal (or the key script),
-// the engine, and what the run left.
+// Throws UsageError, and std::invalid_argument naming an unknown key.
+Request read_command_line(const Program& program, const std::vector<std::string>& args) {
+    Request request;
+    request.options = parse_player_options(program, args);
+    if (request.options.keys) request.script = std::make_unique<machine::KeyScript>(*request.options.keys);
+    request.options.machine.virtual_clock = request.script != nullptr; // a person reads in real time
+    request.path = request.options.file.empty() ? std::string(program.bundled_file) : request.options.file;
+    if (!request.options.help) spare_the_played_file(request.options, request.path);
+    return request;
+}
+
+// The file, read and checked into request.file; 0, or the status with which it is refused.
+int read_program_file(const Program& program, Request& request, std::ostream& err) {
+    const std::string name(program.name);
+    const std::string& path = request.path;
+    try {
+        request.file = tools::read_input_file(path, max_file_size);
+    } catch (const tools::InputError& e) {
+        err << name << ": " << path << " " << e.what() << "\n";
+        return status::unreadable;
+    }
+    const std::string fault = program.kind->check(request.file);
+    if (fault.empty()) return 0;
+    if (const FileKind* other = other_kind_of(request.file, *program.kind))
+        err << name << ": " << path << " is " << a_kind(*other) << ", not " << a_kind(*program.kind)
+            << "; run it with " << other->program << "\n";
+    else
+        err << name << ": " << path << " is not " << a_kind(*program.kind) << " that " << name
+            << " can run: " << fault << "\n";
+    return status::wrong_file;
+}
+
+// Read: the command line and the file. The status with which the player ends here (a usage
+// error, --help, a file it refuses), or none.
+std::optional<int> read(const Program& program, const std::vector<std::string>& args, Request& request,
+                        std::ostream& out, std::ostream& err) {
+    const std::string name(program.name);
+    try {
+        request = read_command_line(program, args);
+    } catch (const std::exception& e) {
+        err << name << ": " << e.what() << "\nTry '" << name << " --help'.\n";
+        return status::usage;
+    }
+    if (request.options.help) {
+        out << usage_text(program);
+        return 0;
+    }
+    if (const int refused = read_program_file(program, request, err)) return refused;
+    return std::nullopt;
+}
+
+// Prepare: the file loaded on the simulated PC and its ports connected. The status with which
+// the player ends here, or none.
+std::optional<int> prepare(machine::Machine& pc, ConnectedPorts& ports, const Program& program,
+                           const Request& request, std::ostream& err) {
+    const std::string name(program.name);
+    try {
+        pc.load(request.file, request.options.command_tail);
+    } catch (const machine::LoadError& e) {
+        err << name << ": " << request.path << " is not " << a_kind(*program.kind) << " that " << name
+            << " can run: " << e.what() << "\n";
+        return status::wrong_file;
+    }
+    try {
+        ports.connect(pc, request.options.ports, !request.script);
+    } catch (const std::exception& e) {
+        err << name << ": " << e.what() << "\n";
+        return status::output_failed;
+    }
+    return std::nullopt;
+}
+
+// The run itself, on the prepared PC: the terminal (or the key script), the engine, and what
+// the run left.
 RunReport run_on_pc(machine::Machine& pc, const Program& program, PlayerOptions& options, machine::KeyScript* script,
                     machine::CodePlace* code_place) {
     RunReport report;
@@ -115,8 +140,104 @@ RunReport run_on_pc(machine::Machine& pc, const Program& program, PlayerOptions&
     report.screen_text = pc.screen_text();
     const auto page = pc.text_page();
     report.text_page.assign(page.begin(), page.end());
-    for (int p = 0; p < 4; ++p) report.port_errors[p] = pc.port(machine::PortId(p)).destination_error();
+    for (int p = 0; p < port_count; ++p) report.port_errors[p] = pc.port(machine::PortId(p)).destination_error();
     return report;
+}
+
+// Run: on the native engine here. On the x86 engine the file's own code runs under the
+// emulator library in a child (players/child_run.h), which takes over the ports' destinations
+// as they are and hands the report back; this process closes the ports after it.
+RunReport run(machine::Machine& pc, const Program& program, Request& request) {
+    if (request.options.engine == Engine::native)
+        return run_on_pc(pc, program, request.options, request.script.get(), nullptr);
+    RunReport failed;
+    try {
+        const ChildEnd child = run_in_child([&](machine::CodePlace& place) {
+            return to_bytes(run_on_pc(pc, program, request.options, request.script.get(), &place));
+        });
+        std::optional<RunReport> handed_over;
+        if (child.finished) handed_over = report_from_bytes(child.handed_over);
+        if (handed_over) return std::move(*handed_over);
+        failed.engine_error = "the file's code failed on the x86 engine: the emulator itself failed (" +
+                              (child.finished ? std::string("an incomplete report") : child.failure) +
+                              ") in or right after the code from " + machine::describe_place(child.place);
+    } catch (const std::exception& e) { // no child could be started
+        failed.engine_error = e.what();
+    }
+    return failed;
+}
+
+// What the end of a run means: the exit status, and a message unless the program ended itself.
+struct Ending {
+    int status;
+    std::string message;
+};
+
+Ending ending_of(const RunReport& report, Engine engine) {
+    if (!report.terminal_error.empty())
+        return {status::needs_terminal, "no terminal to run in: " + report.terminal_error +
+                                            "; give the keys with --keys \"KEY ...\" instead"};
+    if (!report.engine_error.empty()) return {status::fault, report.engine_error};
+    switch (report.end) {
+    case machine::RunEnd::terminated: return {report.exit_code, {}};
+    case machine::RunEnd::keys_ran_out: return {status::keys_ran_out, {}};
+    case machine::RunEnd::stopped:
+        return {status::terminal_too_small,
+                "ended while the terminal was smaller than the 80 x 25 characters it needs"};
+    case machine::RunEnd::fault:
+    case machine::RunEnd::running: break;
+    }
+    return {status::fault, (engine == Engine::x86 ? "the file's code failed on the x86 engine: "
+                                                  : "the run ended in a fault: ") +
+                               report.fault_message};
+}
+
+// The ports' destinations that failed, named; false when one did.
+bool report_port_errors(const machine::Machine& pc, const RunReport& report, const std::string& name,
+                        std::ostream& err) {
+    bool all_well = true;
+    for (int p = 0; p < port_count; ++p) {
+        // A destination that failed while it took bytes (in the child, on the x86 engine), or
+        // as it was closed.
+        const std::string& error =
+            report.port_errors[p].empty() ? pc.port(machine::PortId(p)).destination_error() : report.port_errors[p];
+        if (!error.empty()) {
+            err << name << ": " << port_names[p] << ": " << error << "\n";
+            all_well = false;
+        }
+    }
+    return all_well;
+}
+
+// --dump: the text page written to `path`; false when it could not be.
+bool write_dump(const std::string& path, const RunReport& report, const std::string& name, std::ostream& out,
+                std::ostream& err) {
+    const auto* page = reinterpret_cast<const uint8_t*>(report.text_page.data());
+    out.flush(); // a dump to /dev/stdout comes behind the screen
+    try {
+        tools::write_output_file(path, {page, report.text_page.size()});
+    } catch (const std::exception& e) {
+        err << name << ": " << e.what() << "\n";
+        return false;
+    }
+    return true;
+}
+
+// Report: the ports closed (a print command's held output shown), the message of an end that
+// is not the program's own, the destinations that failed, --screen and --dump. Gives back the
+// exit status.
+int report(machine::Machine& pc, ConnectedPorts& ports, const Program& program, const PlayerOptions& options,
+           const RunReport& ran, std::ostream& out, std::ostream& err) {
+    const std::string name(program.name);
+    const Ending ending = ending_of(ran, options.engine);
+    ports.close(pc, out, err);
+    if (!ending.message.empty()) err << name << ": " << ending.message << "\n";
+    if (!ran.terminal_error.empty() || !ran.engine_error.empty()) return ending.status; // nothing ran to an end
+    int result = ending.status;
+    if (!report_port_errors(pc, ran, name, err)) result = status::output_failed;
+    if (options.screen) out << ran.screen_text;
+    if (options.dump && !write_dump(*options.dump, ran, name, out, err)) result = status::output_failed;
+    return result;
 }
 
 } // namespace
@@ -129,128 +250,13 @@ machine::RunEnd run_program(machine::Machine& machine, const Program& program, E
 
 int run_player(const Program& program, const std::vector<std::string>& args, std::ostream& out,
                std::ostream& err) {
-    const std::string name(program.name);
-    PlayerOptions options;
-    std::unique_ptr<machine::KeyScript> script;
-    std::string path;
-    try {
-        options = parse_player_options(program, args);
-        if (options.keys) script = std::make_unique<machine::KeyScript>(*options.keys);
-        path = options.file.empty() ? std::string(program.bundled_file) : options.file;
-        if (!options.help) spare_the_played_file(options, path);
-    } catch (const std::exception& e) { // UsageError, and an unknown key name
-        err << name << ": " << e.what() << "\nTry '" << name << " --help'.\n";
-        return status::usage;
-    }
-    if (options.help) {
-        out << usage_text(program);
-        return 0;
-    }
-
-    int refused = 0;
-    const std::vector<uint8_t> file = read_program_file(program, path, err, refused);
-    if (refused) return refused;
-
-    options.machine.virtual_clock = script != nullptr; // a person reads in real time
-    machine::Machine pc(options.machine);
-    try {
-        pc.load(file, options.command_tail);
-    } catch (const machine::LoadError& e) {
-        err << name << ": " << path << " is not " << a_kind(*program.kind) << " that " << name
-            << " can run: " << e.what() << "\n";
-        return status::wrong_file;
-    }
-    // While the terminal shows the program, what a print command says would land on its screen.
-    std::unique_ptr<CommandOutput> held;
-    for (const std::string& dest : options.ports)
-        if (!script && !held && dest.starts_with('|')) held = std::make_unique<CommandOutput>();
-    try {
-        for (int p = 0; p < 4; ++p) set_up_port(pc.port(machine::PortId(p)), options.ports[p], held.get());
-    } catch (const std::exception& e) {
-        err << name << ": " << e.what() << "\n";
-        return status::output_failed;
-    }
-
-    // The file's own code runs under the emulator library in a child (players/child_run.h),
-    // which takes over the ports' destinations as they are; this process closes them after it.
-    RunReport report;
-    if (options.engine == Engine::native) {
-        report = run_on_pc(pc, program, options, script.get(), nullptr);
-    } else {
-        std::string failure;
-        try {
-            const ChildEnd child = run_in_child([&](machine::CodePlace& place) {
-                return to_bytes(run_on_pc(pc, program, options, script.get(), &place));
-            });
-            std::optional<RunReport> handed_over;
-            if (child.finished) handed_over = report_from_bytes(child.handed_over);
-            if (handed_over)
-                report = std::move(*handed_over);
-            else
-                failure = "the file's code failed on the x86 engine: the emulator itself failed (" +
-                          (child.finished ? std::string("an incomplete report") : child.failure) +
-                          ") in or right after the code from " + machine::describe_place(child.place);
-        } catch (const std::exception& e) { // no child could be started
-            failure = e.what();
-        }
-        if (!failure.empty()) {
-            close_ports(pc, held.get(), out, err);
-            err << name << ": " << failure << "\n";
-            return status::fault;
-        }
-    }
-    if (!report.terminal_error.empty()) {
-        close_ports(pc, held.get(), out, err);
-        err << name << ": no terminal to run in: " << report.terminal_error
-            << "; give the keys with --keys \"KEY ...\" instead\n";
-        return status::needs_terminal;
-    }
-    if (!report.engine_error.empty()) {
-        close_ports(pc, held.get(), out, err);
-        err << name << ": " << report.engine_error << "\n";
-        return status::fault;
-    }
-
-    int result = status::fault;
-    std::string end_message;
-    switch (report.end) {
-    case machine::RunEnd::terminated: result = report.exit_code; break;
-    case machine::RunEnd::keys_ran_out: result = status::keys_ran_out; break;
-    case machine::RunEnd::stopped:
-        end_message = "ended while the terminal was smaller than the 80 x 25 characters it needs";
-        result = status::terminal_too_small;
-        break;
-    case machine::RunEnd::fault:
-    case machine::RunEnd::running:
-        end_message = (options.engine == Engine::x86 ? "the file's code failed on the x86 engine: "
-                                                     : "the run ended in a fault: ") +
-                      report.fault_message;
-        break;
-    }
-    close_ports(pc, held.get(), out, err);
-    if (!end_message.empty()) err << name << ": " << end_message << "\n";
-    for (int p = 0; p < 4; ++p) {
-        // A destination that failed while it took bytes (in the child, on the x86 engine), or
-        // as it was closed.
-        const std::string& error =
-            report.port_errors[p].empty() ? pc.port(machine::PortId(p)).destination_error() : report.port_errors[p];
-        if (!error.empty()) {
-            err << name << ": " << port_names[p] << ": " << error << "\n";
-            result = status::output_failed;
-        }
-    }
-    if (options.screen) out << report.screen_text;
-    if (options.dump) {
-        const auto* page = reinterpret_cast<const uint8_t*>(report.text_page.data());
-        out.flush(); // a dump to /dev/stdout comes behind the screen
-        try {
-            tools::write_output_file(*options.dump, {page, report.text_page.size()});
-        } catch (const std::exception& e) {
-            err << name << ": " << e.what() << "\n";
-            result = status::output_failed;
-        }
-    }
-    return result;
+    Request request;
+    if (const std::optional<int> ended = read(program, args, request, out, err)) return *ended;
+    machine::Machine pc(request.options.machine);
+    ConnectedPorts ports;
+    if (const std::optional<int> ended = prepare(pc, ports, program, request, err)) return *ended;
+    const RunReport ran = run(pc, program, request);
+    return report(pc, ports, program, request.options, ran, out, err);
 }
 
 } // namespace players

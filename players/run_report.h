@@ -14,7 +14,7 @@ namespace players {
 
 struct RunReport {
     std::string terminal_error; // no terminal to run in: what is wrong (nothing ran)
-    std::string engine_error;   // the engine could not start
+    std::string engine_error;   // the engine could not start, or failed itself (the emulator, in the child)
     machine::RunEnd end = machine::RunEnd::fault;
     uint8_t exit_code = 0;
     std::string fault_message;
