@@ -1,8 +1,8 @@
 #include "tools/roll_source.h"
 
+#include "formats/reader_check.h"
 #include "tools/book_source.h"
 #include "tools/document_text.h"
-#include "tools/reader_check.h"
 
 namespace tools {
 namespace {
