@@ -17,7 +17,6 @@
 // Settings stand before the first chapter. "@@" at the start of a line is a literal '@'.
 #pragma once
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,9 +26,13 @@
 
 namespace tools {
 
-// The settings directives that only a book source knows:
+// The settings directives that only a book source knows (here, so that a roll's source refuses
+// them by name without the book's reading):
 //   @hide_chapter_numbers yes|no  @open_on_index yes|no
-std::span<const SettingDirective<BookOptions>> book_only_setting_directives();
+inline constexpr SettingDirective<BookOptions> book_only_setting_directives[] = {
+    {"hide_chapter_numbers", [](BookOptions& o, const Directive& d) { o.hide_chapter_numbers = yes_no_value(d); }},
+    {"open_on_index", [](BookOptions& o, const Directive& d) { o.open_on_index = yes_no_value(d); }},
+};
 
 // A chapter with the source lines it came from.
 struct BookChapter {
