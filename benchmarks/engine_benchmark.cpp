@@ -9,7 +9,7 @@
 #include "machine/machine.h"
 #include "machine/x86_engine.h"
 #include "pc/host/native_run.h"
-#include "tools/book_image.h"
+#include "tools/book_build.h"
 #include "tools/book_source.h"
 
 namespace {

@@ -72,7 +72,8 @@ inline constexpr SettingsField print_tries{0x03EC, 1, "print_tries"};
 inline constexpr SettingsField screen_shift{0x03ED, 2, "screen_shift"};
 } // namespace field
 
-// Every field in block order: together they cover 0x0103-0x03EE without gap or overlap.
+// Every field in block order: together they cover 0x0103-0x03EE without gap or overlap (the
+// check stands below).
 inline constexpr SettingsField book_settings_fields[] = {
     field::banner, field::reserved_0129, field::titles_offset, field::texts_offset,
     field::reserved_0131, field::chapter_count, field::reserved_0135, field::chapter_text,
@@ -97,8 +98,10 @@ inline constexpr SettingsField book_settings_fields[] = {
 inline constexpr uint16_t load_base = 0x0100;
 
 inline constexpr uint16_t book_settings_start = 0x0103;
-inline constexpr uint16_t book_settings_end = 0x03EF; // one past the last byte
-inline constexpr uint16_t book_settings_size = book_settings_end - book_settings_start; // 748
+// The bytes that the entry jump passes over; the build reads the size from this line.
+inline constexpr uint16_t book_settings_size = 748;
+inline constexpr uint16_t book_settings_end = book_settings_start + book_settings_size; // one past the last byte
+static_assert(fields_cover(book_settings_fields, book_settings_start, book_settings_end));
 
 // display_flags bits
 inline constexpr uint8_t hide_line_number = 0x01;

@@ -5,13 +5,24 @@
 # realmode_image(NAME ENTRY <function> [SETTINGS_SIZE <bytes>] [MAX_CODE_SIZE <bytes>]
 #                [LIBRARIES <program libraries>...] [SOURCES <files>...])
 #   Builds ${NAME}.bin in the current binary folder from the sources of the program libraries
-#   (made with program_library()), the extra sources and the real-mode binding pc/dos. ENTRY is
-#   the start routine (a qualified name such as book::start_book); the start-up code calls it
-#   and ends the program with exit code 0 should it return. SETTINGS_SIZE (default 0) is the
-#   size of the settings block that the entry jump passes over. The target's property
-#   REALMODE_IMAGE names the image file. The build prints the image's size and that of its code
-#   (everything behind the settings block), and fails when the code takes more than
-#   MAX_CODE_SIZE bytes.
+#   (made with program_library()), the extra sources and the real-mode binding pc/dos (whose
+#   sources pc/CMakeLists.txt lists). ENTRY is the start routine (a qualified name such as
+#   book::start_book); the start-up code calls it and ends the program with exit code 0 should
+#   it return. SETTINGS_SIZE (default 0) is the size of the settings block that the entry jump
+#   passes over (settings_size() reads it from the program's header). The target's properties
+#   REALMODE_IMAGE and REALMODE_SETTINGS_SIZE name the image file and give that size. The build
+#   prints the image's size and that of its code (everything behind the settings block), and
+#   fails when the code takes more than MAX_CODE_SIZE bytes.
+#
+# settings_size(OUT HEADER NAME)
+#   The size of a settings block as the program code's header states it, once, in a line
+#   `inline constexpr uint16_t NAME = <decimal>;` (the header checks it against its field
+#   table). CMake configures again when the header changes.
+#
+# image_code(NAME FUNCTION <name> HEADER <header> NAMESPACE <namespace>)
+#   A generated source, its path left in ${NAME}_CODE, whose function FUNCTION (declared in
+#   HEADER as std::span<const uint8_t> FUNCTION() in NAMESPACE) gives back the code of the image
+#   that realmode_image(NAME) builds: its bytes behind the entry jump and the settings block.
 
 # Link-time optimisation lets the platform calls of pc/ shrink to the instructions they stand
 # for; regparm passes arguments in registers, which saves most of the 16-bit pushes. A switch
@@ -22,28 +33,9 @@
 # tuning switch, nothing the processor sees) keeps those operations at their own width.
 set(REALMODE_IMAGE_FLAGS ${REALMODE_FLAGS} -fno-jump-tables -mregparm=3 -mpreferred-stack-boundary=2 -flto -fomit-frame-pointer -mincoming-stack-boundary=2 -mrtd -freg-struct-return
     -fno-strict-aliasing -fno-delete-null-pointer-checks --param=min-pagesize=0 -Oz -mtune-ctrl=partial_reg_stall)
-set(REALMODE_BINDING_SOURCES
-    ${PROJECT_SOURCE_DIR}/pc/dos/start.cpp
-    ${PROJECT_SOURCE_DIR}/pc/dos/processor_check.cpp
-    ${PROJECT_SOURCE_DIR}/pc/dos/intcall.cpp
-    ${PROJECT_SOURCE_DIR}/pc/dos/memory.cpp
-    ${PROJECT_SOURCE_DIR}/pc/dos/bios.cpp
-    ${PROJECT_SOURCE_DIR}/pc/dos/dos.cpp)
-set(REALMODE_LINKER_SCRIPT ${PROJECT_SOURCE_DIR}/pc/dos/image.ld)
-
-# The images' assembler (tools/realmode_as.cpp), which makes the near calls inside an image
-# 16-bit where it can, before the real one assembles it. g++ finds it as `as` in the folder
-# that -B names; the link-time compile of the image, in one partition, goes through it.
-execute_process(COMMAND ${REALMODE_CXX} -print-prog-name=as
-                OUTPUT_VARIABLE REALMODE_AS OUTPUT_STRIP_TRAILING_WHITESPACE)
-add_library(near_calls STATIC ${PROJECT_SOURCE_DIR}/tools/near_calls.cpp)
-target_include_directories(near_calls PUBLIC ${PROJECT_SOURCE_DIR})
-add_executable(realmode_as ${PROJECT_SOURCE_DIR}/tools/realmode_as.cpp)
-target_link_libraries(realmode_as PRIVATE near_calls)
-target_compile_definitions(realmode_as PRIVATE REALMODE_AS="${REALMODE_AS}")
-set_target_properties(realmode_as PROPERTIES OUTPUT_NAME as
-  RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/realmode_as)
-set(REALMODE_AS_FLAGS -B${PROJECT_BINARY_DIR}/realmode_as/ -flto-partition=one)
+# The images' assembler (assembler/), which g++ finds as `as` in the folder that -B names; the
+# link-time compile of the image, in one partition, goes through it.
+set(REALMODE_AS_FLAGS -B$<TARGET_FILE_DIR:realmode_as>/ -flto-partition=one)
 
 function(realmode_image name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "ENTRY;SETTINGS_SIZE;MAX_CODE_SIZE" "LIBRARIES;SOURCES")
@@ -95,11 +87,41 @@ extern \"C\" [[noreturn]] __attribute__((used)) void program_entry() {
     -Wl,--build-id=none -Wl,--no-warn-rwx-segments -Wl,-T,${REALMODE_LINKER_SCRIPT}
     -Wl,--defsym=SETTINGS_SIZE=${arg_SETTINGS_SIZE})
   set_target_properties(${name} PROPERTIES OUTPUT_NAME ${name}.elf
-    LINK_DEPENDS "${REALMODE_LINKER_SCRIPT};$<TARGET_FILE:realmode_as>" REALMODE_IMAGE ${image})
+    LINK_DEPENDS "${REALMODE_LINKER_SCRIPT};$<TARGET_FILE:realmode_as>" REALMODE_IMAGE ${image}
+    REALMODE_SETTINGS_SIZE ${arg_SETTINGS_SIZE})
   add_dependencies(${name} realmode_as)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${name}> ${image}
     COMMAND ${CMAKE_COMMAND} -DIMAGE=${image} -DSETTINGS_SIZE=${arg_SETTINGS_SIZE}
             -DMAX_CODE_SIZE=${arg_MAX_CODE_SIZE} -P ${PROJECT_SOURCE_DIR}/cmake/realmode_size.cmake
     VERBATIM)
+endfunction()
+
+function(settings_size out header name)
+  get_filename_component(header ${header} ABSOLUTE)
+  file(READ ${header} text)
+  string(REPLACE ";" "<end>" text "${text}") # a semicolon would split the matches as a list
+  string(REGEX MATCHALL "\ninline constexpr uint16_t ${name} = [0-9]+<end>" statements "${text}")
+  list(LENGTH statements count)
+  if(NOT count EQUAL 1 OR NOT statements MATCHES "= ([0-9]+)<end>")
+    message(FATAL_ERROR "settings_size: ${header} does not state ${name} once as "
+                        "`inline constexpr uint16_t ${name} = <decimal>;`")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+  set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
+function(image_code name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "FUNCTION;HEADER;NAMESPACE" "")
+  get_target_property(settings_size ${name} REALMODE_SETTINGS_SIZE)
+  math(EXPR code_start "3 + ${settings_size}")
+  set(code ${CMAKE_CURRENT_BINARY_DIR}/${name}_code.cpp)
+  add_custom_command(OUTPUT ${code}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=$<TARGET_PROPERTY:${name},REALMODE_IMAGE>
+            -DOFFSET=${code_start} -DOUTPUT=${code} -DINCLUDE=${arg_HEADER}
+            -DNAMESPACE=${arg_NAMESPACE} -DFUNCTION=${arg_FUNCTION}
+            -P ${PROJECT_SOURCE_DIR}/cmake/embed_bytes.cmake
+    DEPENDS ${name} ${PROJECT_SOURCE_DIR}/cmake/embed_bytes.cmake
+    COMMENT "Embedding the real-mode ${name}" VERBATIM)
+  set(${name}_CODE ${code} PARENT_SCOPE)
 endfunction()

@@ -47,7 +47,7 @@ inline constexpr SettingsField stack_message{0x01C5, 32, "stack_message"};
 } // namespace field
 
 // Every field in block order: together they cover 0x0103 up to intro_state_end without gap or
-// overlap.
+// overlap (the check stands below).
 inline constexpr SettingsField intro_state_fields[] = {
     field::banner, field::saved_break_vector, field::saved_dos_vector, field::screen_segment,
     field::screen_page, field::pointer_state, field::break_mode, field::cursor_size,
@@ -58,18 +58,10 @@ inline constexpr SettingsField intro_state_fields[] = {
     field::term_operators, field::term_values, field::script_start, field::work_area, field::terminate_question,
     field::break_message, field::stack_message,
 };
-inline constexpr uint16_t intro_state_end = 0x01E5;
-inline constexpr uint16_t intro_state_size = intro_state_end - 0x0103; // what the entry jump passes over
-
-constexpr bool fields_cover_the_block() {
-    uint16_t at = 0x0103;
-    for (const SettingsField& f : intro_state_fields) {
-        if (f.offset != at) return false;
-        at = uint16_t(at + f.width);
-    }
-    return at == intro_state_end;
-}
-static_assert(fields_cover_the_block());
+// The bytes that the entry jump passes over; the build reads the size from this line.
+inline constexpr uint16_t intro_state_size = 226;
+inline constexpr uint16_t intro_state_end = 0x0103 + intro_state_size; // one past the last byte
+static_assert(fields_cover(intro_state_fields, 0x0103, intro_state_end));
 
 // The texts of the messages, as the image holds them.
 inline constexpr char terminate_question_text[] = "\r\n\aTerminate job (Y/N)?$";

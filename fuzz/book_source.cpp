@@ -4,7 +4,7 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/scripted_runs.h"
 #include "fuzz/source_build.h"
-#include "tools/book_image.h"
+#include "tools/book_build.h"
 #include "tools/book_source.h"
 
 namespace fuzz {

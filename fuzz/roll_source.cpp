@@ -4,7 +4,7 @@
 #include "fuzz/fuzz_target.h"
 #include "fuzz/scripted_runs.h"
 #include "fuzz/source_build.h"
-#include "tools/roll_image.h"
+#include "tools/roll_build.h"
 #include "tools/roll_source.h"
 
 namespace fuzz {

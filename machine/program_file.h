@@ -1,12 +1,11 @@
-// Program files of this system: an MZ header of 64 bytes without relocations that makes DOS
-// run the image as a one-segment program at offset 0x0100 of its program segment, then the
-// image. The byte at file offset f lies at load offset f - 0x40 + 0x0100.
+// Program files of this system as the simulated PC loads them: an MZ header of 64 bytes
+// without relocations that makes DOS run the image as a one-segment program at offset 0x0100 of
+// its program segment, then the image. The byte at file offset f lies at load offset
+// f - 0x40 + 0x0100. The builders write them with formats/program_file_writer.h.
 #pragma once
-#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace machine {
 
@@ -17,20 +16,11 @@ constexpr uint16_t load_offset = 0x0100;     // where the image's first byte lie
 // least this many bytes free for it, which makes the largest image smaller than max_image_size.
 constexpr uint32_t stack_reserve = 768;
 constexpr uint32_t max_image_with_stack = 0xFFFE - stack_reserve - load_offset; // 64,510
-// The readers keep a 4,000-byte screen-save buffer at program segment + 0x1000, so their
-// memory block must reach this many paragraphs from the program segment.
-constexpr uint16_t block_paragraphs_needed = 0x10FA;
 
 inline uint16_t image_paragraphs(uint32_t image_size) { return uint16_t((image_size + 15) / 16); }
 // The minimum that makes image and minimum exactly 64 KB (0x1000 paragraphs).
 inline uint16_t segment_minimum(uint32_t image_size) {
     return uint16_t(0x1000 - image_paragraphs(image_size));
-}
-// The minimum written by our builders: large enough that the block that DOS must grant also
-// holds the screen-save buffer (0x10FA paragraphs from the program segment, 0x10 of which
-// are the program segment prefix).
-inline uint16_t program_minimum(uint32_t image_size) {
-    return uint16_t(block_paragraphs_needed - 0x10 - image_paragraphs(image_size));
 }
 
 struct ProgramHeader {
@@ -46,15 +36,6 @@ struct ProgramHeader {
     uint16_t relocation_table;  // 0x18
     uint16_t overlay;           // 0x1A
 };
-
-// The header of a program file whose image has image_size bytes, with the given minimum.
-ProgramHeader make_program_header(uint32_t image_size, uint16_t min_extra);
-std::array<uint8_t, program_header_size> encode_header(const ProgramHeader& header);
-// Header and image as one file, with program_minimum. The image must not exceed
-// max_image_with_stack.
-std::vector<uint8_t> make_program_file(std::span<const uint8_t> image);
-// Header and image as one file, with the given minimum.
-std::vector<uint8_t> make_program_file(std::span<const uint8_t> image, uint16_t min_extra);
 
 // Reads and checks the header of a whole file. Returns an empty string when the file is a
 // program file of this system that the simulated PC can load (its memory request fits what

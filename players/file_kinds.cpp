@@ -1,8 +1,8 @@
 #include "players/file_kinds.h"
 
-#include "tools/book_check.h"
-#include "tools/roll_check.h"
-#include "tools/intro_check.h"
+#include "formats/book_check.h"
+#include "formats/intro_check.h"
+#include "formats/roll_check.h"
 
 namespace players {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/standard_output.h"
 #include "players/programs.h"
-#include "tools/standard_output.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);

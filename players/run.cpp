@@ -6,13 +6,13 @@
 
 #include <memory>
 
+#include "formats/input_file.h"
+#include "formats/output_file.h"
 #include "machine/key_script.h"
 #include "machine/x86_engine.h"
 #include "pc/host/native_run.h"
 #include "players/child_run.h"
 #include "players/run_report.h"
-#include "tools/input_file.h"
-#include "tools/output_file.h"
 
 namespace players {
 namespace {

@@ -42,7 +42,8 @@ inline constexpr SettingsField save_segment{0x0281, 2, "save_segment"};
 inline constexpr SettingsField print_enabled{0x0283, 1, "print_enabled"};
 } // namespace field
 
-// Every field in block order: together they cover 0x0103-0x0283 without gap or overlap.
+// Every field in block order: together they cover 0x0103-0x0283 without gap or overlap (the
+// check stands below).
 inline constexpr SettingsField roll_settings_fields[] = {
     field::banner, field::dialog_anchor, field::ask_before_quit, field::page_lines,
     field::printed_lines, field::colours, field::mono_colours, field::screen_segment,
@@ -55,8 +56,10 @@ inline constexpr SettingsField roll_settings_fields[] = {
 };
 
 inline constexpr uint16_t roll_settings_start = 0x0103;
-inline constexpr uint16_t roll_settings_end = 0x0284; // one past the last byte
-inline constexpr uint16_t roll_settings_size = roll_settings_end - roll_settings_start; // 385
+// The bytes that the entry jump passes over; the build reads the size from this line.
+inline constexpr uint16_t roll_settings_size = 385;
+inline constexpr uint16_t roll_settings_end = roll_settings_start + roll_settings_size; // one past the last byte
+static_assert(fields_cover(roll_settings_fields, roll_settings_start, roll_settings_end));
 
 // display_flags bits
 inline constexpr uint8_t hide_line_number = 0x01;

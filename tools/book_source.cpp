@@ -26,15 +26,9 @@ std::string parse_chapter_title(std::string_view arg) {
 }
 
 constexpr auto reader_settings = reader_setting_directives<BookOptions>();
-constexpr SettingDirective<BookOptions> book_settings[] = {
-    {"hide_chapter_numbers",
-     [](BookOptions& o, const Directive& d) { o.hide_chapter_numbers = yes_no_value(d); }},
-    {"open_on_index", [](BookOptions& o, const Directive& d) { o.open_on_index = yes_no_value(d); }},
-};
-
 const SettingDirective<BookOptions>* find_book_setting(std::string_view name) {
     if (auto setting = find_setting<BookOptions>(reader_settings, name)) return setting;
-    return find_setting<BookOptions>(book_settings, name);
+    return find_setting<BookOptions>(book_only_setting_directives, name);
 }
 
 // The source read line by line; every fault is noted and reading goes on, so that the faults
@@ -95,8 +89,6 @@ private:
 };
 
 } // namespace
-
-std::span<const SettingDirective<BookOptions>> book_only_setting_directives() { return book_settings; }
 
 BookDescription parse_book_source(std::string_view source) { return BookReader().read(source); }
 

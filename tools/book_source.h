@@ -1,5 +1,6 @@
 // A book as its source describes it: the title, the settings a publisher chooses and the
-// chapters, with their text already in the form of document lines. The source is UTF-8 text:
+// chapters, with their text already in the form of document lines and the source line of each
+// (formats/book_image.h holds the limits and writes the image). The source is UTF-8 text:
 //
 //   @title TEXT              the book's title (required; '#' codes allowed)
 //   @colours B0 ... B9       the colour table, ten hexadecimal bytes
@@ -16,25 +17,24 @@
 // Settings stand before the first chapter. "@@" at the start of a line is a literal '@'.
 #pragma once
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "formats/book_image.h"
 #include "tools/source_reading.h"
 
 namespace tools {
 
-// The settings of a book: those it shares with the roll, and its own.
-struct BookOptions : ReaderOptions {
-    bool hide_chapter_numbers = false;
-    bool open_on_index = false;
+// The settings directives that only a book source knows (here, so that a roll's source refuses
+// them by name without the book's reading):
+//   @hide_chapter_numbers yes|no  @open_on_index yes|no
+inline constexpr SettingDirective<BookOptions> book_only_setting_directives[] = {
+    {"hide_chapter_numbers", [](BookOptions& o, const Directive& d) { o.hide_chapter_numbers = yes_no_value(d); }},
+    {"open_on_index", [](BookOptions& o, const Directive& d) { o.open_on_index = yes_no_value(d); }},
 };
 
-// The settings directives that only a book source knows:
-//   @hide_chapter_numbers yes|no  @open_on_index yes|no
-std::span<const SettingDirective<BookOptions>> book_only_setting_directives();
-
+// A chapter with the source lines it came from.
 struct BookChapter {
     std::string title;                // CP437, without the leading blank the index row adds
     std::vector<std::string> lines;   // document lines in CP437, without their NULs
@@ -47,13 +47,6 @@ struct BookDescription {
     BookOptions options;
     std::vector<BookChapter> chapters;
 };
-
-// Title limits: the book title's field holds 97 bytes and a NUL, and the title must fit row 0
-// between the frame's corners in both views; a chapter title with its leading blank fills an
-// index row from column 9 to column 69.
-constexpr size_t max_book_title_bytes = 97;
-constexpr unsigned max_book_title_cells = 77;
-constexpr size_t max_chapter_title_bytes = 61; // the leading blank included
 
 // Reads a UTF-8 book source. Throws SourceError with every fault found.
 BookDescription parse_book_source(std::string_view source);

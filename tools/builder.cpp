@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
-#include "tools/input_file.h"
-#include "tools/output_file.h"
+#include "formats/input_file.h"
+#include "formats/output_file.h"
+#include "formats/standard_output.h"
 #include "tools/source_reading.h"
-#include "tools/standard_output.h"
 
 namespace tools {
 namespace {

@@ -4,7 +4,7 @@
 //
 // -h or --help prints the usage on standard output; options may stand before or after SOURCE,
 // and "--" ends them (for a SOURCE that begins with '-'). The source is read whole, built, and
-// the output written as tools/output_file.h says: a regular file holds either its old content
+// the output written as formats/output_file.h says: a regular file holds either its old content
 // or the whole new file, never a part. A source that is refused is reported with every fault
 // found, one line each ("SOURCE:LINE: reason"), and nothing is written.
 #pragma once

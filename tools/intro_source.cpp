@@ -1,8 +1,8 @@
 #include "tools/intro_source.h"
 
+#include "formats/intro_check.h"
+#include "formats/intro_image.h"
 #include "tools/document_text.h"
-#include "tools/intro_check.h"
-#include "tools/intro_image.h"
 #include "tools/source_reading.h"
 
 namespace tools {

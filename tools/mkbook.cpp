@@ -1,6 +1,6 @@
 // mkbook SOURCE -o FILE.EXE: builds a book file from a UTF-8 source (mkbook --help).
-#include "tools/book_check.h"
-#include "tools/book_image.h"
+#include "formats/book_check.h"
+#include "tools/book_build.h"
 #include "tools/book_source.h"
 #include "tools/builder.h"
 

@@ -1,8 +1,8 @@
 // mkintro SCRIPT -o FILE.EXE: builds an introduction file from its script's source (mkintro
 // --help).
+#include "formats/intro_check.h"
+#include "formats/intro_image.h"
 #include "tools/builder.h"
-#include "tools/intro_check.h"
-#include "tools/intro_image.h"
 #include "tools/intro_source.h"
 
 namespace {

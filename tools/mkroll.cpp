@@ -1,7 +1,7 @@
 // mkroll SOURCE -o FILE.EXE: builds a roll file from a UTF-8 source (mkroll --help).
+#include "formats/roll_check.h"
 #include "tools/builder.h"
-#include "tools/roll_check.h"
-#include "tools/roll_image.h"
+#include "tools/roll_build.h"
 #include "tools/roll_source.h"
 
 namespace {

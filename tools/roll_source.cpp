@@ -1,8 +1,8 @@
 #include "tools/roll_source.h"
 
+#include "formats/reader_check.h"
 #include "tools/book_source.h"
 #include "tools/document_text.h"
-#include "tools/reader_check.h"
 
 namespace tools {
 namespace {
@@ -24,7 +24,7 @@ unsigned widest_counter_cells(const RollDescription& roll) {
 // What is wrong with a directive that is no setting of a roll.
 std::string not_a_roll_directive(const Directive& d) {
     if (d.name == "chapter") return "@chapter belongs in a book's source; a roll is one document without chapters";
-    if (find_setting<BookOptions>(book_only_setting_directives(), d.name))
+    if (find_setting<BookOptions>(book_only_setting_directives, d.name))
         return "@" + d.name + " is a setting of a book; a roll has none";
     return "unknown directive @" + d.name + " (write @@ for a line that begins with '@')";
 }

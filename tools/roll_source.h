@@ -15,10 +15,17 @@
 // line is a literal '@'. The builder adds the closing 1Ah line.
 #pragma once
 #include <string_view>
+#include <vector>
 
-#include "tools/roll_image.h"
+#include "formats/roll_image.h"
 
 namespace tools {
+
+// A roll as its source describes it: what its image holds, with the source line of each
+// document line.
+struct RollDescription : RollContents {
+    std::vector<int> source_lines;
+};
 
 // The cells the title may take on row 0, from column 2: up to the frame's corner, and when the
 // line counter shows, up to the blank in front of the widest counter the document needs.

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/reader_image.h"
+#include "formats/text_cells.h"
 #include "tools/document_text.h"
 
 namespace tools {
@@ -116,19 +118,8 @@ const SettingDirective<Options>* find_setting(const Table& table, std::string_vi
     return nullptr;
 }
 
-// The settings that the book and the roll share: fields of the same name and role in both
-// settings blocks, with the values that every shipped file holds.
-struct ReaderOptions {
-    std::array<uint8_t, 10> colours{0x16, 0x17, 0x16, 0x17, 0x30, 0x4F, 0x1E, 0x1F, 0x70, 0x74};
-    std::array<uint8_t, 10> mono_colours{0x07, 0x07, 0x07, 0x07, 0x70, 0x0F, 0x0F, 0x0F, 0x70, 0x70};
-    uint16_t screen_shift = 0;
-    bool ask_before_quit = false;
-    bool print_enabled = true;
-    bool hide_line_number = false;
-    uint16_t page_lines = 60;
-};
-
-// The directives of those settings, for a builder whose Options derive from ReaderOptions:
+// The directives of the settings that the book and the roll share (formats/reader_image.h),
+// for a builder whose Options derive from ReaderOptions:
 //   @colours B0 ... B9       @mono_colours B0 ... B9    @screen_shift 0|8
 //   @ask_before_quit yes|no  @print_enabled yes|no      @hide_line_number yes|no
 //   @page_lines N (min_page_lines-65535: a book prints at least one line per page, a roll

@@ -1,6 +1,6 @@
 #include "tests/book/scenario.h"
 
-#include "tools/book_image.h"
+#include "tools/book_build.h"
 #include "tools/book_source.h"
 
 namespace book_test {

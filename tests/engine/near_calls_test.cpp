@@ -1,5 +1,5 @@
 // The images' assembler makes a near call 16-bit only where every way into the routine agrees.
-#include "tools/near_calls.h"
+#include "assembler/near_calls.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <vector>
 
+#include "formats/program_file_writer.h"
 #include "machine/key_script.h"
-#include "machine/program_file.h"
 #include "machine/x86_engine.h"
 #include "pc/host/native_run.h"
 #include "tests/engine/probe.h"

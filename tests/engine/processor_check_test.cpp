@@ -12,8 +12,8 @@
 #include <iterator>
 #include <vector>
 
+#include "formats/program_file_writer.h"
 #include "machine/machine.h"
-#include "machine/program_file.h"
 
 namespace {
 

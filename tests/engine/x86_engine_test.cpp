@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "formats/program_file_writer.h"
 #include "machine/key_script.h"
-#include "machine/program_file.h"
 #include "tests/engine/x86_test_options.h"
 
 namespace {

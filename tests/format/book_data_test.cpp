@@ -6,7 +6,7 @@
 #include "book/book_settings.h"
 #include "machine/machine.h"
 #include "pc/host/native_run.h"
-#include "tools/book_image.h"
+#include "tools/book_build.h"
 
 namespace {
 

@@ -7,9 +7,10 @@
 
 #include "book/book_settings.h"
 #include "book/book_texts.h"
-#include "machine/program_file.h"
-#include "tools/book_check.h"
-#include "tools/book_image.h"
+#include "formats/book_check.h"
+#include "formats/book_image.h"
+#include "formats/program_file_writer.h"
+#include "tools/book_build.h"
 
 namespace {
 

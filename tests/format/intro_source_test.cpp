@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "formats/intro_image.h"
 #include "machine/cp437.h"
-#include "tools/intro_image.h"
 #include "tools/intro_source.h"
 #include "tools/source_reading.h"
 

@@ -3,9 +3,10 @@
 #include <sstream>
 
 #include "book/book_settings.h"
+#include "formats/book_check.h"
+#include "formats/book_image.h"
 #include "tests/format/builder_command.h"
-#include "tools/book_check.h"
-#include "tools/book_image.h"
+#include "tools/book_build.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // fault on its line and no output file.
 #include "tests/format/builder_command.h"
 
-#include "tools/intro_check.h"
-#include "tools/intro_image.h"
+#include "formats/intro_check.h"
+#include "formats/intro_image.h"
 #include "tools/intro_source.h"
 
 namespace {

@@ -1,11 +1,12 @@
 // The mkroll command and the sample roll it builds.
 #include "tests/format/builder_command.h"
 
+#include "formats/reader_check.h"
+#include "formats/roll_check.h"
+#include "formats/roll_image.h"
 #include "machine/program_file.h"
 #include "roll/roll_settings.h"
-#include "tools/reader_check.h"
-#include "tools/roll_check.h"
-#include "tools/roll_image.h"
+#include "tools/roll_build.h"
 #include "tools/roll_source.h"
 
 namespace {

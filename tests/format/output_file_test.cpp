@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tools/output_file.h"
+#include "formats/output_file.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The program file header: its arithmetic, its bytes, and the loader's check.
 #include <gtest/gtest.h>
 
-#include "machine/program_file.h"
+#include "formats/program_file_writer.h"
 
 namespace {
 

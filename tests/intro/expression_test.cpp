@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "diskintro/intro_state.h"
-#include "machine/program_file.h"
+#include "formats/program_file_writer.h"
 #include "tests/engine/run_outcome.h"
 #include "tests/intro/expression_probe.h"
 #include "tests/intro/scenario.h"

@@ -1,11 +1,11 @@
 // The introduction file: what the image writer puts where, and what the file check refuses.
 #include "diskintro/intro_state.h"
+#include "formats/intro_check.h"
+#include "formats/intro_image.h"
 #include "machine/program_file.h"
 #include "tests/intro/sample_file.h"
-#include "tools/book_image.h"
+#include "tools/book_build.h"
 #include "tools/book_source.h"
-#include "tools/intro_check.h"
-#include "tools/intro_image.h"
 
 namespace intro_test {
 namespace {

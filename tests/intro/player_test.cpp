@@ -2,13 +2,13 @@
 // mouse and the clock it is given, no ARGUMENT, the files it refuses and the other players
 // given an introduction, and the same runs on both engines. The options and statuses that all
 // players share are the player core's, tested with the book player.
-#include "tests/players/player_fixture.h"
 #include "tests/intro/sample_file.h"
+#include "tests/players/player_fixture.h"
 
 #include "diskintro/intro_state.h"
-#include "tools/book_image.h"
+#include "formats/intro_image.h"
+#include "tools/book_build.h"
 #include "tools/book_source.h"
-#include "tools/intro_image.h"
 #include "tools/intro_source.h"
 
 namespace intro_test {

@@ -1,9 +1,9 @@
 #include "tests/intro/scenario.h"
 
 #include "diskintro/intro.h"
+#include "formats/intro_image.h"
 #include "tests/engine/reader_scenario.h"
 #include "tests/engine/run_outcome.h"
-#include "tools/intro_image.h"
 
 namespace intro_test {
 namespace {

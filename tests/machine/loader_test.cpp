@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "call.h"
-#include "machine/program_file.h"
+#include "formats/program_file_writer.h"
 
 namespace machine {
 namespace {

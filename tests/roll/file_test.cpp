@@ -5,16 +5,18 @@
 #include <map>
 #include <string_view>
 
-#include "machine/program_file.h"
+#include "formats/book_check.h"
+#include "formats/book_image.h"
+#include "formats/program_file_writer.h"
+#include "formats/reader_check.h"
+#include "formats/reader_image.h"
+#include "formats/roll_check.h"
+#include "formats/roll_image.h"
 #include "roll/roll_settings.h"
 #include "roll/roll_texts.h"
 #include "tests/roll/scenario.h"
-#include "tools/book_check.h"
-#include "tools/book_image.h"
-#include "tools/reader_image.h"
-#include "tools/reader_check.h"
-#include "tools/roll_check.h"
-#include "tools/roll_image.h"
+#include "tools/book_build.h"
+#include "tools/roll_build.h"
 
 namespace roll_test {
 namespace {

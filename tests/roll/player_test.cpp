@@ -5,7 +5,7 @@
 #include "tests/roll/scenario.h"
 
 #include "roll/roll_settings.h"
-#include "tools/book_image.h"
+#include "tools/book_build.h"
 #include "tools/book_source.h"
 
 namespace roll_test {

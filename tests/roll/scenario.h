@@ -8,7 +8,7 @@
 
 #include "roll/reader.h"
 #include "tests/engine/reader_scenario.h"
-#include "tools/roll_image.h"
+#include "tools/roll_build.h"
 
 namespace roll_test {
 

@@ -14,7 +14,7 @@
 #include "tests/engine/run_outcome.h"
 #include "tests/engine/x86_test_options.h"
 #include "tests/services/exercise.h"
-#include "tools/book_image.h"
+#include "tools/book_build.h"
 
 namespace services_test {
 namespace {

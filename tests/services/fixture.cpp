@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "book/book_settings.h"
-#include "tools/book_image.h"
+#include "tools/book_build.h"
 
 namespace services_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/page_reach.h"
+#include "formats/page_reach.h"
 
 #include <algorithm>
 #include <cstdio>

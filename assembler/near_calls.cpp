@@ -16,7 +16,7 @@
 //   its return (a pinned routine that pops nothing calls its target and returns itself).
 // The program code has no variable argument lists, the one way for a routine that returns with
 // a plain `ret` to read the stack above its return address.
-#include "tools/near_calls.h"
+#include "assembler/near_calls.h"
 
 #include <map>
 #include <numeric>

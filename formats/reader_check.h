@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "formats/image_view.h"
+#include "formats/page_reach.h"
+#include "formats/text_cells.h"
 #include "machine/program_file.h"
 #include "services/settings_field.h"
-#include "tools/document_text.h"
-#include "tools/image_view.h"
-#include "tools/page_reach.h"
 
 namespace tools {
 

@@ -1,4 +1,4 @@
-#include "tools/book_check.h"
+#include "formats/book_check.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,14 +7,13 @@
 
 #include "book/book_settings.h"
 #include "book/book_texts.h"
+#include "formats/book_image.h"
+#include "formats/page_reach.h"
+#include "formats/reader_check.h"
+#include "formats/reader_image.h"
+#include "formats/text_cells.h"
 #include "machine/program_file.h"
 #include "services/print_boxes.h"
-#include "tools/book_image.h"
-#include "tools/book_source.h"
-#include "tools/document_text.h"
-#include "tools/page_reach.h"
-#include "tools/reader_check.h"
-#include "tools/reader_image.h"
 
 namespace tools {
 namespace {

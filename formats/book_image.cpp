@@ -1,4 +1,4 @@
-#include "tools/book_image.h"
+#include "formats/book_image.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -6,9 +6,9 @@
 
 #include "book/book_settings.h"
 #include "book/book_texts.h"
-#include "machine/program_file.h"
-#include "tools/document_text.h"
-#include "tools/reader_image.h"
+#include "formats/program_file_writer.h"
+#include "formats/reader_image.h"
+#include "formats/text_cells.h"
 
 namespace tools {
 namespace {
@@ -36,7 +36,7 @@ struct ChapterTexts {
     uint16_t largest = 0;
 };
 
-ChapterTexts lay_out_texts(const BookDescription& book) {
+ChapterTexts lay_out_texts(const BookContents& book) {
     ChapterTexts texts;
     for (size_t k = 0; k < book.chapters.size(); ++k) {
         const size_t start = texts.bytes.size();
@@ -51,20 +51,24 @@ ChapterTexts lay_out_texts(const BookDescription& book) {
     return texts;
 }
 
-// The first source line whose bytes end past `limit` (load offsets); the texts start at `base`.
-int first_line_past(const BookDescription& book, size_t titles, size_t base, size_t limit) {
+// The first title or line whose bytes end past `limit` (load offsets); the titles start at
+// `titles`, the texts at `texts`. The closing line passes it when nothing else does.
+DocumentPlace first_place_past(const BookContents& book, size_t titles, size_t texts, size_t limit) {
     size_t end = titles;
-    for (const BookChapter& chapter : book.chapters) {
-        end += chapter.title.size() + 2;
-        if (end > limit) return chapter.source_line;
+    for (size_t k = 0; k < book.chapters.size(); ++k) {
+        end += book.chapters[k].title.size() + 2;
+        if (end > limit) return {k, std::nullopt};
     }
-    end = base;
-    for (const BookChapter& chapter : book.chapters)
-        for (size_t i = 0; i < chapter.lines.size(); ++i) {
-            end += chapter.lines[i].size() + 1;
-            if (end > limit) return chapter.source_lines[i];
+    end = texts;
+    for (size_t k = 0; k < book.chapters.size(); ++k)
+        for (size_t i = 0; i < book.chapters[k].lines.size(); ++i) {
+            end += book.chapters[k].lines[i].size() + 1;
+            if (end > limit) return {k, i};
         }
-    return book.chapters.back().source_lines.back();
+    if (book.chapters.empty()) return {};
+    const size_t last = book.chapters.size() - 1;
+    const size_t lines = book.chapters[last].lines.size();
+    return {last, lines == 0 ? std::nullopt : std::optional<size_t>(lines - 1)};
 }
 
 } // namespace
@@ -78,12 +82,11 @@ uint32_t document_start(size_t code_size) {
     return uint32_t((end + 15) & ~size_t(15));
 }
 
-std::vector<uint8_t> build_book_image(const BookDescription& book,
-                                      std::span<const uint8_t> reader_code) {
+std::vector<uint8_t> make_book_image(const BookContents& book, std::span<const uint8_t> reader_code) {
     const uint16_t count = uint16_t(book.chapters.size());
     const ChapterTexts texts = lay_out_texts(book);
     std::vector<uint8_t> titles;
-    for (const BookChapter& chapter : book.chapters) {
+    for (const ChapterContents& chapter : book.chapters) {
         titles.push_back(' ');
         append_bytes(titles, chapter.title);
         titles.push_back(0);
@@ -94,7 +97,7 @@ std::vector<uint8_t> build_book_image(const BookDescription& book,
     const size_t titles_at = document + table_size;
     const size_t texts_at = titles_at + titles.size();
     const size_t end = texts_at + texts.bytes.size();
-    check_image_fits(end, "book", [&](size_t limit) { return first_line_past(book, titles_at, texts_at, limit); });
+    check_image_fits(end, "book", [&](size_t limit) { return first_place_past(book, titles_at, texts_at, limit); });
 
     std::vector<uint8_t> image = begin_program_image(book::book_settings_end, reader_code);
     image.resize(document - book::texts::block_size - machine::load_offset);
@@ -164,11 +167,6 @@ std::vector<uint8_t> build_book_image(const BookDescription& book,
     s.put(field::print_tries, 3);
     s.put(field::screen_shift, shift);
     return image;
-}
-
-std::vector<uint8_t> build_book_file(const BookDescription& book,
-                                     std::span<const uint8_t> reader_code) {
-    return machine::make_program_file(build_book_image(book, reader_code));
 }
 
 } // namespace tools

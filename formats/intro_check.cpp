@@ -1,13 +1,13 @@
-#include "tools/intro_check.h"
+#include "formats/intro_check.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 
 #include "diskintro/intro_state.h"
+#include "formats/image_view.h"
+#include "formats/intro_image.h"
 #include "machine/program_file.h"
-#include "tools/image_view.h"
-#include "tools/intro_image.h"
 
 namespace tools {
 namespace {

@@ -1,11 +1,10 @@
-#include "tools/reader_image.h"
+#include "formats/reader_image.h"
 
 #include <algorithm>
 
 #include "book/book_settings.h"
 #include "machine/program_file.h"
 #include "roll/roll_settings.h"
-#include "tools/source_reading.h"
 
 namespace tools {
 
@@ -32,14 +31,15 @@ std::vector<uint8_t> joined(std::initializer_list<std::span<const uint8_t>> part
     return out;
 }
 
-void check_image_fits(size_t end, std::string_view publication, const std::function<int(size_t limit)>& line_past) {
+void check_image_fits(size_t end, std::string_view publication,
+                      const std::function<DocumentPlace(size_t limit)>& place_past) {
     const size_t limit = machine::load_offset + machine::max_image_with_stack;
     if (end <= limit) return;
-    throw SourceError(line_past(limit), "the " + std::string(publication) + " does not fit: its image would take " +
-                                            std::to_string(end - machine::load_offset) + " bytes, and at most " +
-                                            std::to_string(machine::max_image_with_stack) + " leave " +
-                                            std::to_string(machine::stack_reserve) +
-                                            " bytes for the stack; this line passes the limit");
+    throw DocumentError(place_past(limit), "the " + std::string(publication) + " does not fit: its image would take " +
+                                               std::to_string(end - machine::load_offset) + " bytes, and at most " +
+                                               std::to_string(machine::max_image_with_stack) + " leave " +
+                                               std::to_string(machine::stack_reserve) +
+                                               " bytes for the stack; this line passes the limit");
 }
 
 uint16_t byte_sum(std::span<const uint8_t> bytes) {

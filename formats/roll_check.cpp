@@ -1,16 +1,16 @@
-#include "tools/roll_check.h"
+#include "formats/roll_check.h"
 
 #include <climits>
 #include <vector>
 
+#include "formats/page_reach.h"
+#include "formats/reader_check.h"
+#include "formats/reader_image.h"
+#include "formats/roll_image.h"
+#include "formats/text_cells.h"
 #include "roll/roll_settings.h"
 #include "roll/roll_texts.h"
 #include "services/print_boxes.h"
-#include "tools/document_text.h"
-#include "tools/page_reach.h"
-#include "tools/reader_check.h"
-#include "tools/reader_image.h"
-#include "tools/roll_image.h"
 
 namespace tools {
 namespace {

@@ -1,5 +1,5 @@
 // The near calls of a real-mode image made 16-bit: the rewriting that the images' assembler
-// (tools/realmode_as.cpp) does to the assembly of an image before the real assembler sees it.
+// (assembler/realmode_as.cpp) does to the assembly of an image before the real assembler sees it.
 #pragma once
 #include <string>
 

@@ -1,12 +1,12 @@
-#include "tools/intro_image.h"
+#include "formats/intro_image.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "diskintro/intro_state.h"
-#include "machine/program_file.h"
-#include "tools/image_writer.h"
+#include "formats/image_writer.h"
+#include "formats/program_file_writer.h"
 
 namespace tools {
 namespace {

@@ -1,6 +1,6 @@
 // The assembler of the real-mode images: g++ reaches it as `as` (through -B) and it hands each
 // file on to the real assembler (REALMODE_AS) once it has made the program's near calls 16-bit
-// (tools/near_calls.h), in place.
+// (assembler/near_calls.h), in place.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "tools/near_calls.h"
+#include "assembler/near_calls.h"
 
 namespace {
 

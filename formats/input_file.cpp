@@ -1,4 +1,4 @@
-#include "tools/input_file.h"
+#include "formats/input_file.h"
 
 #include <cerrno>
 #include <cstring>

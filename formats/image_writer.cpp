@@ -1,4 +1,4 @@
-#include "tools/image_writer.h"
+#include "formats/image_writer.h"
 
 #include <algorithm>
 #include <stdexcept>

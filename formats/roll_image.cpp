@@ -1,13 +1,13 @@
-#include "tools/roll_image.h"
+#include "formats/roll_image.h"
 
 #include <stdexcept>
 #include <string_view>
 
-#include "machine/program_file.h"
+#include "formats/program_file_writer.h"
+#include "formats/reader_image.h"
+#include "formats/text_cells.h"
 #include "roll/roll_settings.h"
 #include "roll/roll_texts.h"
-#include "tools/document_text.h"
-#include "tools/reader_image.h"
 
 namespace tools {
 namespace {
@@ -20,10 +20,6 @@ constexpr std::string_view banner{"Scrolling roll: run this file on DOS.\x1B"};
 constexpr std::string_view status_text{" #1\x18 \x19 PgUp PgDn Home End P#0rint #1Esc#0=quit "};
 static_assert(banner.size() == 38 && status_text.size() == 47);
 
-int source_line(const RollDescription& roll, size_t i) {
-    return i < roll.source_lines.size() ? roll.source_lines[i] : 0;
-}
-
 } // namespace
 
 std::vector<uint8_t> roll_fixed_block() {
@@ -35,7 +31,7 @@ uint32_t roll_document_start(size_t code_size) {
     return uint32_t(roll::roll_settings_end + code_size + roll::texts::block_size);
 }
 
-std::vector<uint8_t> build_roll_file(const RollDescription& roll, std::span<const uint8_t> reader_code) {
+std::vector<uint8_t> make_roll_file(const RollContents& roll, std::span<const uint8_t> reader_code) {
     if (roll.title.size() > max_roll_title_bytes)
         throw std::length_error("the title has " + std::to_string(roll.title.size()) + " bytes; its field holds " +
                                 std::to_string(max_roll_title_bytes));
@@ -43,18 +39,19 @@ std::vector<uint8_t> build_roll_file(const RollDescription& roll, std::span<cons
     for (size_t i = 0; i < roll.lines.size(); ++i) {
         const std::string& line = roll.lines[i];
         std::string fault = line.find('\0') != std::string::npos ? "the line holds a NUL byte" : document_line_fault(line);
-        if (!fault.empty()) throw SourceError(source_line(roll, i), fault);
+        if (!fault.empty()) throw DocumentError({0, i}, fault);
         append_bytes(document, line);
         document.push_back(0);
     }
     append_bytes(document, std::string_view("\x1A", 2)); // the closing line and its NUL
 
     const size_t start = roll_document_start(reader_code.size());
-    check_image_fits(start + document.size(), "roll", [&](size_t limit) {
+    check_image_fits(start + document.size(), "roll", [&](size_t limit) -> DocumentPlace {
         size_t end = start;
         for (size_t i = 0; i < roll.lines.size(); ++i)
-            if ((end += roll.lines[i].size() + 1) > limit) return source_line(roll, i);
-        return roll.lines.empty() ? 0 : source_line(roll, roll.lines.size() - 1);
+            if ((end += roll.lines[i].size() + 1) > limit) return {0, i};
+        if (roll.lines.empty()) return {}; // the closing line alone passes it
+        return {0, roll.lines.size() - 1};
     });
 
     std::vector<uint8_t> image = begin_program_image(roll::roll_settings_end, reader_code);

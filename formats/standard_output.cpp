@@ -1,4 +1,4 @@
-#include "tools/standard_output.h"
+#include "formats/standard_output.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "tools/reader_check.h"
+#include "formats/reader_check.h"
 
-#include "tools/page_reach.h"
+#include "formats/page_reach.h"
 
 namespace tools {
 
