@@ -33,4 +33,6 @@ cp "$program" "$dir/PROGRAM.EXE" # DOS needs a short name
   for n in $(seq 255 -1 1); do printf ':code%s\necho The program ended with exit code %s.\ngoto end\n' "$n" "$n"; done
   echo ":end"
 } | sed 's/$/\r/' >"$dir/CODE.BAT"
-dosbox -c "mount c $dir" -c "c:" -c "PROGRAM.EXE $argument" -c "CODE.BAT" -c "pause" -c "exit" </dev/null
+# The emulator runs its -c commands as a batch file: CODE.BAT is called, so that pause and
+# exit follow it.
+dosbox -c "mount c $dir" -c "c:" -c "PROGRAM.EXE $argument" -c "call CODE.BAT" -c "pause" -c "exit" </dev/null
