@@ -1,4 +1,5 @@
 #include "console/terminal.h"
+#include "console/terminal_guard.h"
 #include "console/terminal_type.h"
 
 #include <algorithm>
@@ -8,13 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cerrno>
-#include <iterator>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <string>
-#include <vector>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <termios.h>
@@ -24,143 +22,6 @@
 
 namespace console {
 namespace {
-
-// What a signal handler needs to give the terminal back: only plain data, and only calls that
-// are safe inside a handler (write, tcsetattr, dup2, read, lseek, close).
-struct Restore {
-    volatile sig_atomic_t active = 0;
-    termios original{};
-    char sequence[512] = {}; // leaves the mouse modes, the keypad mode and the alternate screen
-    size_t sequence_length = 0;
-    int saved_stderr = -1;    // the process's standard error while it is held back
-    int held_stderr = -1;     // what was written to standard error meanwhile
-};
-Restore restore;
-
-// The signals whose default action ends the process (the real-time ones are added at run
-// time): each gives the terminal back first, then ends the process as it would have.
-constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
-                                  SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,
-                                  SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
-struct sigaction previous_actions[NSIG];
-
-// Every signal that ends the process, and the ones that stop and continue it.
-std::vector<int> handled_signals() {
-    std::vector<int> out(std::begin(ending_signals), std::end(ending_signals));
-    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) out.push_back(s);
-    out.push_back(SIGTSTP);
-    out.push_back(SIGCONT);
-    out.push_back(SIGWINCH);
-    return out;
-}
-
-// A size change is told through a pipe, so that a wait for input ends at once when the window
-// changes. The terminal's own handler is ours: ncurses then never looks at the size while it
-// draws, which matters because it draws into a frame buffer (see Terminal::flush).
-// SIGCONT is told the same way: the terminal is then set up again and drawn whole.
-int resize_pipe[2] = {-1, -1};
-volatile sig_atomic_t continued = 0;
-
-void wake_reader() {
-    const char byte = 0;
-    [[maybe_unused]] const ssize_t n = write(resize_pipe[1], &byte, 1);
-}
-
-void on_resize(int) {
-    const int saved = errno;
-    wake_reader();
-    errno = saved;
-}
-
-void on_continue(int) {
-    const int saved = errno;
-    continued = 1;
-    wake_reader();
-    errno = saved;
-}
-
-void write_all(int fd, const char* data, size_t length) {
-    while (length > 0) {
-        const ssize_t n = write(fd, data, length);
-        if (n <= 0) return;
-        data += n;
-        length -= size_t(n);
-    }
-}
-
-void give_back_stderr() {
-    if (restore.saved_stderr < 0) return;
-    dup2(restore.saved_stderr, STDERR_FILENO);
-    close(restore.saved_stderr);
-    restore.saved_stderr = -1;
-    lseek(restore.held_stderr, 0, SEEK_SET);
-    char buffer[4096];
-    ssize_t n;
-    while ((n = read(restore.held_stderr, buffer, sizeof buffer)) > 0)
-        write_all(STDERR_FILENO, buffer, size_t(n));
-    close(restore.held_stderr);
-    restore.held_stderr = -1;
-}
-
-void hold_stderr() {
-    const int held = memfd_create("console-stderr", MFD_CLOEXEC);
-    if (held < 0) return; // then standard error goes to the terminal as it comes
-    restore.saved_stderr = dup(STDERR_FILENO);
-    restore.held_stderr = held;
-    dup2(held, STDERR_FILENO);
-}
-
-// Gives the terminal back when the process ends while a Terminal is open.
-void restore_now() {
-    if (!restore.active) return;
-    restore.active = 0;
-    write_all(STDOUT_FILENO, restore.sequence, restore.sequence_length);
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.original);
-    give_back_stderr();
-}
-
-void on_fatal_signal(int signal_number) {
-    restore_now();
-    // End the process as the signal would have without us: it is blocked while this handler
-    // runs, and comes again with its default action once the handler returns.
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
-}
-
-// SIGTSTP (a suspend from outside; Ctrl-Z is a key of the program): the terminal is given back
-// while the process stands stopped. SIGCONT then has it set up again.
-void on_stop(int) {
-    const int saved = errno;
-    if (restore.active) {
-        write_all(STDOUT_FILENO, restore.sequence, restore.sequence_length);
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.original);
-    }
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTSTP, &action, nullptr);
-    std::raise(SIGTSTP);
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &stop, nullptr); // the process stops here, until continued
-    action.sa_handler = on_stop;
-    sigaction(SIGTSTP, &action, nullptr);
-    // Set up again, also when the process did not stop (a process group without a shell that
-    // could continue it is not stopped).
-    continued = 1;
-    wake_reader();
-    errno = saved;
-}
-
-void (*handler_of(int signal_number))(int) {
-    switch (signal_number) {
-    case SIGTSTP: return on_stop;
-    case SIGCONT: return on_continue;
-    case SIGWINCH: return on_resize;
-    default: return on_fatal_signal;
-    }
-}
 
 // A terminal capability without its padding ("$<5>"), or "" when the terminal has none.
 std::string capability(const char* name) {
@@ -227,13 +88,6 @@ constexpr const char* mouse_all_moves_on = "\x1b[?1003h"; // every pointer move,
 constexpr int alt_key_wait_ms = 0; // the rest of an Alt sequence comes in the same burst
 constexpr int escape_delay_ms = 25;
 
-void close_resize_pipe() {
-    for (int& fd : resize_pipe) {
-        if (fd >= 0) close(fd);
-        fd = -1;
-    }
-}
-
 } // namespace
 
 Terminal::Terminal(bool mouse) : mouse_(mouse) {
@@ -247,10 +101,8 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     if (!locale_is_utf8()) std::setlocale(LC_CTYPE, "");
     if (!locale_is_utf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
 
-    if (tcgetattr(STDIN_FILENO, &restore.original) != 0)
-        throw TerminalError("cannot read the terminal's settings");
-    static bool at_exit_registered = false;
-    if (!at_exit_registered) at_exit_registered = std::atexit(restore_now) == 0;
+    termios found{};
+    if (tcgetattr(STDIN_FILENO, &found) != 0) throw TerminalError("cannot read the terminal's settings");
     std::fflush(stdout); // what the process wrote before goes out before the alternate screen
 
     // ncurses writes to a handle of its own on the terminal, so that a frame can be gathered
@@ -264,21 +116,11 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     }
     std::setvbuf(output_, nullptr, _IONBF, 0);
     frame_fd_ = memfd_create("console-frame", MFD_CLOEXEC);
-    if (pipe2(resize_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        release();
-        throw TerminalError("cannot watch the terminal's size");
-    }
 
     // Our handlers first, so that ncurses leaves these signals to us.
-    for (const int signal_number : handled_signals()) {
-        struct sigaction action {};
-        action.sa_handler = handler_of(signal_number);
-        action.sa_flags = SA_RESTART;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal_number, nullptr, &previous_actions[signal_number]);
-        // A signal that the parent meant us to ignore (SIGINT and SIGQUIT of a background
-        // job) stays ignored.
-        if (previous_actions[signal_number].sa_handler != SIG_IGN) sigaction(signal_number, &action, nullptr);
+    if (!guard::take_signals()) {
+        release();
+        throw TerminalError("cannot watch the terminal's size");
     }
     signals_taken_ = true;
 
@@ -293,11 +135,8 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     std::string sequence;
     if (mouse_) sequence += "\x1b[?1003l\x1b[?1006l\x1b[?1000l"; // every mouse mode we or ncurses set
     sequence += capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
-    sequence.resize(std::min(sequence.size(), sizeof restore.sequence));
-    std::memcpy(restore.sequence, sequence.data(), sequence.size());
-    restore.sequence_length = sequence.size();
-    restore.active = 1;
-    hold_stderr();
+    guard::arm(found, sequence);
+    guard::hold_stderr();
     open_ = true;
 
     raw(); // Ctrl-C and Ctrl-Z are keys of the program, not signals
@@ -326,19 +165,15 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     }
     erase();
     flush();
-    if (mouse_) write_all(STDOUT_FILENO, mouse_all_moves_on, std::strlen(mouse_all_moves_on));
+    if (mouse_) guard::write_all(STDOUT_FILENO, mouse_all_moves_on, std::strlen(mouse_all_moves_on));
 }
 
 Terminal::~Terminal() { leave(); }
 
 // Undoes what the constructor set up outside ncurses, as far as it got.
 void Terminal::release() {
-    if (signals_taken_) {
-        for (const int signal_number : handled_signals())
-            sigaction(signal_number, &previous_actions[signal_number], nullptr);
-        signals_taken_ = false;
-    }
-    close_resize_pipe();
+    if (signals_taken_) guard::give_back_signals();
+    signals_taken_ = false;
     if (frame_fd_ >= 0) close(frame_fd_);
     frame_fd_ = -1;
     if (output_ != nullptr) std::fclose(output_);
@@ -347,15 +182,12 @@ void Terminal::release() {
 
 void Terminal::leave(std::string_view after, int go_on_at_row) {
     if (!open_) return;
-    sigset_t block, old;
-    sigemptyset(&block);
-    for (const int signal_number : handled_signals()) sigaddset(&block, signal_number);
-    sigprocmask(SIG_BLOCK, &block, &old);
-
-    restore.active = 0;
+    sigset_t old;
+    guard::block_signals(old);
+    guard::disarm();
     if (mouse_) {
         mousemask(0, nullptr);
-        write_all(STDOUT_FILENO, "\x1b[?1003l", 8);
+        guard::write_all(STDOUT_FILENO, "\x1b[?1003l", 8);
     }
     wattrset(stdscr, A_NORMAL);
     curs_set(1);
@@ -365,19 +197,19 @@ void Terminal::leave(std::string_view after, int go_on_at_row) {
     const int rows = LINES;
     endwin(); // the cursor on the bottom row
     if (go_on_at_row >= rows) {
-        write_all(STDOUT_FILENO, "\r\n", 2); // below the bottom row: the screen moves up a line
+        guard::write_all(STDOUT_FILENO, "\r\n", 2); // below the bottom row: the screen moves up a line
     } else if (go_on_at_row >= 0) {
         const std::string place = capability("cup");
         const char* move = place.empty() ? nullptr : tiparm(place.c_str(), go_on_at_row, 0);
-        if (move != nullptr) write_all(STDOUT_FILENO, move, std::strlen(move));
+        if (move != nullptr) guard::write_all(STDOUT_FILENO, move, std::strlen(move));
     }
     delscreen(screen);
     screen = nullptr;
     open_ = false;
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.original);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &guard::found_settings());
     std::fflush(stdout);
-    write_all(STDOUT_FILENO, after.data(), after.size());
-    give_back_stderr();
+    guard::write_all(STDOUT_FILENO, after.data(), after.size());
+    guard::give_back_stderr();
     release();
     sigprocmask(SIG_SETMASK, &old, nullptr);
 }
@@ -440,7 +272,7 @@ void Terminal::flush() {
         resumed_ = false;
         if (mouse_) {
             mousemask(mouse_events, nullptr);
-            write_all(fileno(output_), mouse_all_moves_on, std::strlen(mouse_all_moves_on));
+            guard::write_all(fileno(output_), mouse_all_moves_on, std::strlen(mouse_all_moves_on));
         }
     }
     if (gathering) send_frame(true);
@@ -459,7 +291,7 @@ void Terminal::send_frame(bool send) {
         close(frame_fd_); // frames go out as they are drawn from now on
         frame_fd_ = -1;
     }
-    if (got > 0) write_all(STDOUT_FILENO, frame.data(), size_t(got));
+    if (got > 0) guard::write_all(STDOUT_FILENO, frame.data(), size_t(got));
 }
 
 void Terminal::bell() { beep(); }
@@ -469,10 +301,9 @@ void Terminal::bell() { beep(); }
 bool Terminal::take_resize() {
     char drained[64];
     bool told = false;
-    while (::read(resize_pipe[0], drained, sizeof drained) > 0) told = true;
+    while (::read(guard::wake_fd(), drained, sizeof drained) > 0) told = true;
     if (!told) return false;
-    if (continued) {
-        continued = 0;
+    if (guard::take_continued()) {
         // The terminal was given back while the process stood stopped (or was changed meanwhile
         // by whoever had it). ncurses is told that it left, with what it would write for that
         // dropped, so that its next refresh sets the terminal up again; the mouse modes follow.
@@ -515,7 +346,7 @@ Terminal::Raw Terminal::next_raw(int timeout_ms) {
         }
         // A terminal that has gone away reads as nothing, without a wait: then only a size
         // change or the time ends the wait.
-        pollfd fds[2] = {{resize_pipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        pollfd fds[2] = {{guard::wake_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
         poll(fds, input_gone_ ? 1 : 2, wait_ms);
         if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) input_gone_ = true;
     }

@@ -1,0 +1,38 @@
+// What gives the terminal back however the process ends or stops, for the one open Terminal:
+// handlers for every signal that ends the process (each gives the terminal back, then ends the
+// process as the signal would have), for a stop from outside (SIGTSTP: the terminal given back
+// while the process stands) and for SIGCONT and SIGWINCH, which wake the reader through a pipe.
+// What a handler needs is kept as plain data and used only with calls that are safe there.
+// Meanwhile the process's standard error is held, and shown once the terminal is back.
+#pragma once
+#include <csignal>
+#include <cstddef>
+#include <string_view>
+#include <termios.h>
+
+namespace console::guard {
+
+// Installs the handlers (before ncurses, which then leaves these signals alone); false when the
+// wake pipe cannot be made. give_back_signals puts the earlier actions back.
+bool take_signals();
+void give_back_signals();
+// Blocks every signal that the guard takes; `old` is the mask before.
+void block_signals(sigset_t& old);
+
+// From now on the process's end gives the terminal back: `found` its settings as found,
+// `leave_sequence` what leaves the modes the program set. disarm: the Terminal gave it back.
+void arm(const termios& found, std::string_view leave_sequence);
+void disarm();
+const termios& found_settings();
+
+void hold_stderr();
+void give_back_stderr();
+
+// Readable when the window changed its size or the process was continued.
+int wake_fd();
+// True once after the process was continued (or a stop did not take): set the terminal up again.
+bool take_continued();
+
+void write_all(int fd, const char* data, size_t length);
+
+} // namespace console::guard
