@@ -76,12 +76,12 @@ TEST(NearCalls, OnlyRoutinesThatEveryWayInAgreesOnGoShort) {
          image(routine("leaf", "retl") + routine("main", "calll\tleaf;call\tleaf;hlt")),
          image(routine("leaf", "retl") + routine("main", "calll\tleaf;call\tleaf;hlt"))},
     };
-    for (const Case& c : cases) EXPECT_EQ(tools::make_near_calls_16bit(c.input), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(assembler::make_near_calls_16bit(c.input), c.expected) << c.what;
 }
 
 TEST(NearCalls, CodeForOtherModesIsLeftAlone) {
     const std::string text = "\t.text\n" + routine("leaf", "ret") + routine("main", "call\tleaf;hlt");
-    EXPECT_EQ(tools::make_near_calls_16bit(text), text);
+    EXPECT_EQ(assembler::make_near_calls_16bit(text), text);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ std::vector<uint8_t> probe_file() {
     std::vector<uint8_t> image = probe_image();
     const std::string message = "probe$";
     std::copy(message.begin(), message.end(), image.begin() + (probe::message_offset - 0x100));
-    return machine::make_program_file(image);
+    return formats::make_program_file(image);
 }
 
 TEST(ProbeImage, EntryJumpPassesTheSettingsBlockToTheStartUpCode) {

@@ -104,7 +104,7 @@ Bytes read_file(const char* path) {
 }
 
 void run(machine::Machine& pc, const Bytes& image, Processor processor, std::string& first_foreign) {
-    pc.load(machine::make_program_file(image), "");
+    pc.load(formats::make_program_file(image), "");
     Emulation{pc, processor, first_foreign}.run();
 }
 

@@ -25,7 +25,7 @@ struct Result {
 Result run_code(Machine& m, const std::vector<uint8_t>& code,
                 const machine::X86Options& options = engine_test::x86_test_options(),
                 machine::KeySource* keys = nullptr) {
-    m.load(machine::make_program_file(code), "");
+    m.load(formats::make_program_file(code), "");
     machine::KeyScript no_keys;
     m.set_key_source(keys ? keys : &no_keys);
     const RunEnd end = machine::run_x86(m, options);

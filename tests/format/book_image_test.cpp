@@ -18,7 +18,7 @@ namespace field = book::field;
 using Bytes = std::vector<uint8_t>;
 
 // Where the document starts in a book file: behind the real reader code and its fixed texts.
-const uint32_t doc = tools::document_start(tools::book_reader_code().size());
+const uint32_t doc = formats::document_start(formats::book_reader_code().size());
 
 const std::string long_title = "One " + std::string(36, '.'); // 40 bytes
 const std::string long_line(60, 'L');
@@ -186,8 +186,8 @@ TEST(BookImage, DocumentPartsLieBackToBack) {
     EXPECT_EQ(word_at(image, 0x0101), 0x02EC);
     // The reader's code, zeros, and its fixed texts, which end where the document begins, on
     // the first paragraph that leaves them room.
-    const auto code = tools::book_reader_code();
-    const Bytes texts = tools::reader_fixed_texts();
+    const auto code = formats::book_reader_code();
+    const Bytes texts = formats::reader_fixed_texts();
     ASSERT_EQ(texts.size(), book::texts::block_size);
     const size_t texts_at = doc - texts.size();
     EXPECT_EQ(doc % 16, 0u);
@@ -220,7 +220,7 @@ TEST(BookImage, ReaderCodeMovesTheDocument) {
     EXPECT_EQ(field_bytes(image, field::chapter_table_offset), word(uint16_t(table - 0x100)));
     EXPECT_EQ(field_bytes(image, field::titles_offset), word(uint16_t(table - 0x100 + 10)));
     EXPECT_TRUE(std::equal(code.begin(), code.end(), image.begin() + 0x03EF - 0x100));
-    EXPECT_EQ(tools::check_book_file(machine::make_program_file(image)), "");
+    EXPECT_EQ(formats::check_book_file(formats::make_program_file(image)), "");
 }
 
 // The largest image that leaves the stack its reserve is built; one byte more is refused,
@@ -236,7 +236,7 @@ TEST(BookImage, ImageLimit) {
     const size_t room = machine::max_image_with_stack - size_with("");
     const std::string last(room - 1, 'y');
     EXPECT_EQ(size_with(last + "\n"), machine::max_image_with_stack);
-    EXPECT_EQ(tools::check_book_file(machine::make_program_file(build(head + body + last + "\n"))), "");
+    EXPECT_EQ(formats::check_book_file(formats::make_program_file(build(head + body + last + "\n"))), "");
     try {
         build(head + body + last + "y\n");
         ADD_FAILURE() << "an image one byte too large was built";
@@ -248,8 +248,8 @@ TEST(BookImage, ImageLimit) {
 
 // A good file, spoilt one way at a time: the check names what the reader would trip over.
 TEST(BookCheck, RefusesWhatTheReaderCannotRun) {
-    const Bytes good = machine::make_program_file(build(source));
-    ASSERT_EQ(tools::check_book_file(good), "");
+    const Bytes good = formats::make_program_file(build(source));
+    ASSERT_EQ(formats::check_book_file(good), "");
     const uint32_t texts = doc + 10 + 50;
     const struct {
         const char* what;
@@ -285,33 +285,33 @@ TEST(BookCheck, RefusesWhatTheReaderCannotRun) {
     for (const auto& c : cases) {
         Bytes file = good;
         c.spoil(file);
-        const std::string fault = tools::check_book_file(file);
+        const std::string fault = formats::check_book_file(file);
         EXPECT_NE(fault.find(c.message), std::string::npos) << c.what << ": " << fault;
     }
     // Bytes behind the last chapter's last line are a line it does not count.
     Bytes image = build(source);
     image.push_back(0);
-    EXPECT_NE(tools::check_book_file(machine::make_program_file(image)).find("chapter 2 counts 2 lines, but its text holds 3"),
+    EXPECT_NE(formats::check_book_file(formats::make_program_file(image)).find("chapter 2 counts 2 lines, but its text holds 3"),
               std::string::npos);
     // A title that runs on into the next one is wider than an index row.
-    Bytes wide = machine::make_program_file(build("@title T\n@chapter " + std::string(60, 'a') +
+    Bytes wide = formats::make_program_file(build("@title T\n@chapter " + std::string(60, 'a') +
                                                    "\nx\n@chapter " + std::string(60, 'b') + "\nx\n"));
-    ASSERT_EQ(tools::check_book_file(wide), "");
+    ASSERT_EQ(formats::check_book_file(wide), "");
     wide[at(doc + 10 + 61)] = 'x';
-    EXPECT_NE(tools::check_book_file(wide).find("the title of chapter 1 has 123 bytes"), std::string::npos)
-        << tools::check_book_file(wide);
+    EXPECT_NE(formats::check_book_file(wide).find("the title of chapter 1 has 123 bytes"), std::string::npos)
+        << formats::check_book_file(wide);
     // The program file check comes first.
-    EXPECT_NE(tools::check_book_file(Bytes(good.begin(), good.begin() + 10)).find("64"), std::string::npos);
+    EXPECT_NE(formats::check_book_file(Bytes(good.begin(), good.begin() + 10)).find("64"), std::string::npos);
 }
 
 // Start-up settings of a book of five chapters and an index list of three rows: the reader's
 // cursor moves and print dialog keep them in range and rely on them being in range from the
 // start. An empty message: the file passes.
 TEST(BookCheck, StartUpSettingsInTheRangesTheReaderKeeps) {
-    Bytes five = machine::make_program_file(build("@title T\n@chapter A\na\n@chapter B\nb\n@chapter C\nc\n"
+    Bytes five = formats::make_program_file(build("@title T\n@chapter A\na\n@chapter B\nb\n@chapter C\nc\n"
                                                   "@chapter D\nd\n@chapter E\ne\n"));
     set_field(five, field::text_rows, 3);
-    ASSERT_EQ(tools::check_book_file(five), "");
+    ASSERT_EQ(formats::check_book_file(five), "");
     const struct {
         const char* what;
         std::vector<std::pair<SettingsField, uint16_t>> settings;
@@ -338,7 +338,7 @@ TEST(BookCheck, StartUpSettingsInTheRangesTheReaderKeeps) {
     for (const auto& c : cases) {
         Bytes file = five;
         for (const auto& [f, v] : c.settings) set_field(file, f, v);
-        const std::string fault = tools::check_book_file(file);
+        const std::string fault = formats::check_book_file(file);
         if (*c.message == 0)
             EXPECT_EQ(fault, "") << c.what;
         else
@@ -349,7 +349,7 @@ TEST(BookCheck, StartUpSettingsInTheRangesTheReaderKeeps) {
 // The screen geometry of the settings block: the views stay on the 80 x 25 page and the saved
 // screen in its buffer. The shipped values pass (the fixture), and so do the bounds themselves.
 TEST(BookCheck, ScreenGeometryStaysOnThePage) {
-    const Bytes good = machine::make_program_file(build("@title T\n@chapter A\na\n"));
+    const Bytes good = formats::make_program_file(build("@title T\n@chapter A\na\n"));
     const struct {
         SettingsField field;
         uint16_t value;
@@ -373,7 +373,7 @@ TEST(BookCheck, ScreenGeometryStaysOnThePage) {
     for (const auto& c : cases) {
         Bytes file = good;
         set_field(file, c.field, c.value);
-        const std::string fault = tools::check_book_file(file);
+        const std::string fault = formats::check_book_file(file);
         if (*c.message == 0)
             EXPECT_EQ(fault, "") << c.field.name << " " << c.value;
         else
@@ -390,7 +390,7 @@ namespace {
 // index_status 51, and the print dialog's blank area reaches from 664 bytes before the anchor
 // to 508 behind it.
 TEST(BookCheck, StoredPositionsKeepEveryWriteOnThePage) {
-    const Bytes good = machine::make_program_file(build("@title Test Book\n@chapter A\na\n"));
+    const Bytes good = formats::make_program_file(build("@title Test Book\n@chapter A\na\n"));
     const struct {
         std::vector<std::pair<SettingsField, uint16_t>> settings;
         const char* message;
@@ -427,7 +427,7 @@ TEST(BookCheck, StoredPositionsKeepEveryWriteOnThePage) {
             set_field(file, f, v);
             what += std::string(f.name) + " " + std::to_string(v) + " ";
         }
-        const std::string fault = tools::check_book_file(file);
+        const std::string fault = formats::check_book_file(file);
         if (*c.message == 0)
             EXPECT_EQ(fault, "") << what;
         else

@@ -5,9 +5,9 @@
 
 namespace {
 
-using tools::count_cells;
+using formats::count_cells;
 using tools::encode_document_line;
-using tools::Markup;
+using formats::Markup;
 
 TEST(DocumentLine, BlankRunsFollowTheAuthoringRules) {
     const struct {

@@ -61,7 +61,7 @@ TEST(IntroSource, RefusesEveryFaultWithItsLine) {
 
 // The line whose statement takes the script past what the segment holds is named, once.
 TEST(IntroSource, NamesTheLineThatMakesTheScriptTooLong) {
-    const size_t room = tools::intro_script_room();
+    const size_t room = formats::intro_script_room();
     const std::string statement = "@" + std::string(198, 'x'); // 200 bytes with its NUL
     std::string source;
     const size_t fitting = room / 200;
@@ -79,9 +79,9 @@ TEST(IntroSource, NamesTheLineThatMakesTheScriptTooLong) {
     Bytes script(room, 'x');
     script[0] = 'Q';
     script.back() = 0;
-    EXPECT_NO_THROW(tools::build_intro_image(script));
+    EXPECT_NO_THROW(formats::build_intro_image(script));
     script.insert(script.begin(), 0);
-    EXPECT_THROW(tools::build_intro_image(script), std::length_error);
+    EXPECT_THROW(formats::build_intro_image(script), std::length_error);
 }
 
 } // namespace

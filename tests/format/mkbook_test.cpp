@@ -93,7 +93,7 @@ TEST_F(MkbookCommand, CommandLinesItRefuses) {
 // window and one that fits it.
 TEST(SampleBook, GuideIsAGoodBook) {
     const Bytes file = read_file(GUIDE_BOOK);
-    ASSERT_EQ(tools::check_book_file(file), "");
+    ASSERT_EQ(formats::check_book_file(file), "");
     const auto word = [&](uint32_t load_offset) {
         const size_t at = load_offset - 0x100 + 64;
         return uint16_t(file[at] | file[at + 1] << 8);
@@ -137,7 +137,7 @@ TEST(SampleBook, GuideIsADosProgram) {
     EXPECT_EQ(*at(book::field::banner.offset + 37), 0x1B); // the settings block from 0103h
     // The jump lands on the start-up code: a 16-bit CALL of the processor check, then CLD and
     // MOVZX ESP, SP.
-    const auto code = tools::book_reader_code();
+    const auto code = formats::book_reader_code();
     EXPECT_EQ(*at(0x0103 + 0x02EC), 0xE8);
     const Bytes startup = {0xFC, 0x66, 0x0F, 0xB7, 0xE4};
     EXPECT_TRUE(std::equal(startup.begin(), startup.end(), at(0x0103 + 0x02EC + 3)));
@@ -145,8 +145,8 @@ TEST(SampleBook, GuideIsADosProgram) {
     // The document: the chapter table on the first paragraph behind the code and fixed texts.
     const uint32_t document = word(book::field::chapter_table_offset.offset) + 0x100u;
     EXPECT_EQ(document % 16, 0u);
-    EXPECT_GE(document, 0x03EF + code.size() + tools::reader_fixed_texts().size());
-    EXPECT_LT(document, 0x03EF + code.size() + tools::reader_fixed_texts().size() + 16);
+    EXPECT_GE(document, 0x03EF + code.size() + formats::reader_fixed_texts().size());
+    EXPECT_LT(document, 0x03EF + code.size() + formats::reader_fixed_texts().size() + 16);
     EXPECT_EQ(word(document), 0); // chapter 1's text starts at the texts' base
     EXPECT_EQ(word(book::field::titles_offset.offset) + 0x100u,
               document + 4 * word(book::field::chapter_count.offset) + 2);

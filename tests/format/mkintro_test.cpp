@@ -22,8 +22,8 @@ TEST_F(MkintroCommand, WritesTheIntroductionFile) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
     const Bytes file = read_file(dir / "disk.exe");
-    EXPECT_EQ(file, tools::build_intro_file(tools::parse_intro_script(text)));
-    EXPECT_EQ(tools::check_intro_file(file), "");
+    EXPECT_EQ(file, formats::build_intro_file(tools::parse_intro_script(text)));
+    EXPECT_EQ(formats::check_intro_file(file), "");
     EXPECT_EQ(files_in_dir(), 2u); // the script and the file: no temporary file is left
 }
 
@@ -47,13 +47,13 @@ TEST_F(MkintroCommand, RefusalNamesEveryFaultWithItsLineAndWritesNothing) {
 // A script too long for the segment: the line that passes the limit is named with the limit,
 // which is what the file check allows, and nothing is written.
 TEST_F(MkintroCommand, AScriptTooLongNamesTheLineThatPassesTheLimit) {
-    const size_t room = tools::intro_script_room();
+    const size_t room = formats::intro_script_room();
     const size_t fitting = (room - 2) / 200; // behind "Q": statements of 199 bytes and a NUL
     std::string text = "Q\n";
     for (size_t k = 0; k < fitting; ++k) text += "0" + std::string(198, 'x') + "\n";
     write_source(text, "script.txt");
     ASSERT_EQ(mkintro("script.txt -o fits.exe").status, 0);
-    EXPECT_EQ(tools::check_intro_file(read_file(dir / "fits.exe")), "");
+    EXPECT_EQ(formats::check_intro_file(read_file(dir / "fits.exe")), "");
 
     text += "0" + std::string(198, 'x') + "\n";
     write_source(text, "script.txt");

@@ -25,7 +25,7 @@ TEST_F(MkrollCommand, WritesTheRollFile) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
     EXPECT_EQ(read_file(dir / "small.exe"), tools::build_roll_file(tools::parse_roll_source(text)));
-    EXPECT_EQ(tools::check_roll_file(read_file(dir / "small.exe")), "");
+    EXPECT_EQ(formats::check_roll_file(read_file(dir / "small.exe")), "");
     EXPECT_EQ(files_in_dir(), 2u); // the source and the roll: no temporary file is left
 }
 
@@ -48,7 +48,7 @@ TEST_F(MkrollCommand, RefusalNamesEveryFaultWithItsLineAndWritesNothing) {
 // The document must leave the stack its room in the segment: the line that passes the limit is
 // named, and nothing is written.
 TEST_F(MkrollCommand, ADocumentTooLargeNamesTheLineThatPassesTheLimit) {
-    const size_t start = tools::roll_document_start(tools::roll_reader_code().size());
+    const size_t start = formats::roll_document_start(formats::roll_reader_code().size());
     const size_t limit = machine::load_offset + machine::max_image_with_stack;
     const size_t fitting = (limit - start - 2) / 71; // lines of 70 bytes and a NUL, then the closing line
     std::string text = "@title Large\n";
@@ -65,8 +65,8 @@ TEST_F(MkrollCommand, ADocumentTooLargeNamesTheLineThatPassesTheLimit) {
 // and the line before the closing line empty), with markup and a table of box lines.
 TEST(SampleRoll, ReadmeIsAGoodRoll) {
     const Bytes file = read_file(SAMPLE_ROLL);
-    ASSERT_EQ(tools::check_roll_file(file), "");
-    const tools::ImageView image(std::span<const uint8_t>(file).subspan(machine::program_header_size));
+    ASSERT_EQ(formats::check_roll_file(file), "");
+    const formats::ImageView image(std::span<const uint8_t>(file).subspan(machine::program_header_size));
     const uint16_t count = image.get(roll::field::line_count);
     EXPECT_GE(count, 80);
     EXPECT_LE(count, 150);

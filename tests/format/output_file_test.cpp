@@ -61,7 +61,7 @@ TEST_F(OutputFile, ARegularFileIsReplacedInTheLinksTargetWithItsMode) {
     fs::permissions(dir / "sub/target.exe", fs::perms(0755));
     fs::create_symlink("target.exe", dir / "sub/inner.exe");
     fs::create_symlink("sub/inner.exe", dir / "outer.exe");
-    tools::write_output_file(path("outer.exe"), bytes);
+    formats::write_output_file(path("outer.exe"), bytes);
     EXPECT_TRUE(fs::is_symlink(dir / "outer.exe"));
     EXPECT_TRUE(fs::is_symlink(dir / "sub/inner.exe"));
     EXPECT_EQ(read_text(dir / "sub/target.exe"), text);
@@ -70,7 +70,7 @@ TEST_F(OutputFile, ARegularFileIsReplacedInTheLinksTargetWithItsMode) {
 
     // A link to no file yet makes its target, with the permissions a new file gets.
     fs::create_symlink("sub/made.exe", dir / "dangling.exe");
-    tools::write_output_file(path("dangling.exe"), bytes);
+    formats::write_output_file(path("dangling.exe"), bytes);
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.exe"));
     EXPECT_EQ(read_text(dir / "sub/made.exe"), text);
     const mode_t mask = umask(0);
@@ -85,14 +85,14 @@ TEST_F(OutputFile, WhatIsNoRegularFileIsWrittenDirectly) {
     ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
     const int reader = open(path("fifo").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    tools::write_output_file(path("fifo"), bytes);
+    formats::write_output_file(path("fifo"), bytes);
     EXPECT_EQ(drain(reader), text);
     close(reader);
     EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
 
     int pipe_ends[2];
     ASSERT_EQ(pipe2(pipe_ends, O_NONBLOCK), 0);
-    tools::write_output_file("/dev/fd/" + std::to_string(pipe_ends[1]), bytes);
+    formats::write_output_file("/dev/fd/" + std::to_string(pipe_ends[1]), bytes);
     close(pipe_ends[1]);
     EXPECT_EQ(drain(pipe_ends[0]), text);
     close(pipe_ends[0]);
@@ -103,7 +103,7 @@ TEST_F(OutputFile, WhatIsNoRegularFileIsWrittenDirectly) {
     ASSERT_EQ(write(redirected, "screen\n", 7), 7);
     struct stat before {};
     ASSERT_EQ(fstat(redirected, &before), 0);
-    tools::write_output_file("/dev/fd/" + std::to_string(redirected), bytes);
+    formats::write_output_file("/dev/fd/" + std::to_string(redirected), bytes);
     struct stat after {};
     ASSERT_EQ(stat(path("redirected.txt").c_str(), &after), 0);
     close(redirected);
@@ -118,7 +118,7 @@ TEST_F(OutputFile, AFailedWriteNamesThePathAndLeavesNothing) {
     for (const std::string name : {"missing/out.exe", "loop_a", "nowhere.exe", "sub"}) {
         SCOPED_TRACE(name);
         try {
-            tools::write_output_file(path(name), bytes);
+            formats::write_output_file(path(name), bytes);
             ADD_FAILURE() << "written";
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()).rfind("cannot write " + path(name) + ": ", 0), 0u) << e.what();

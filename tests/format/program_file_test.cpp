@@ -6,7 +6,7 @@
 namespace {
 
 using machine::check_program_file;
-using machine::make_program_header;
+using formats::make_program_header;
 
 struct HeaderCase {
     uint32_t file_size;
@@ -20,7 +20,7 @@ TEST_P(HeaderArithmetic, PagesParagraphsAndMinimums) {
     const uint32_t image = c.file_size - machine::program_header_size;
     EXPECT_EQ(machine::image_paragraphs(image), c.image_paragraphs);
     EXPECT_EQ(machine::segment_minimum(image), c.segment_minimum);
-    const auto h = make_program_header(image, machine::program_minimum(image));
+    const auto h = make_program_header(image, formats::program_minimum(image));
     EXPECT_EQ(h.last_page_bytes, c.last_page_bytes);
     EXPECT_EQ(h.pages, c.pages);
     // Our minimum makes the block reach the end of the readers' screen-save buffer: prefix,
@@ -43,11 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "file_of_" + std::to_string(info.param.file_size) + "_bytes"; });
 
 TEST(ProgramHeader, MendedMinimumOfTheLargestShippedBook) {
-    EXPECT_EQ(machine::program_minimum(56564), 0x031A);
+    EXPECT_EQ(formats::program_minimum(56564), 0x031A);
 }
 
 TEST(ProgramHeader, BytesOfTheHeader) {
-    const auto bytes = machine::encode_header(make_program_header(4412, machine::program_minimum(4412)));
+    const auto bytes = formats::encode_header(make_program_header(4412, formats::program_minimum(4412)));
     const uint8_t expected[0x1C] = {'M',  'Z',  0x7C, 0x01, 0x09, 0x00, 0x00, 0x00, 0x04, 0x00,
                                     0xD6, 0x0F, 0xFF, 0xFF, 0xF0, 0xFF, 0xFE, 0xFF, 0x00, 0x00,
                                     0x00, 0x01, 0xF0, 0xFF, 0x40, 0x00, 0x00, 0x00};
@@ -59,15 +59,15 @@ TEST(ProgramFile, ImageSizeLimitKeepsRoomForTheStack) {
     EXPECT_EQ(machine::max_image_with_stack, 0xFFFEu - 768 - 0x100);
     EXPECT_LT(machine::max_image_with_stack, machine::max_image_size);
     const std::vector<uint8_t> largest(machine::max_image_with_stack, 0x90);
-    const auto file = machine::make_program_file(largest);
+    const auto file = formats::make_program_file(largest);
     EXPECT_EQ(check_program_file(file), "");
     const std::vector<uint8_t> one_more(machine::max_image_with_stack + 1, 0x90);
-    EXPECT_THROW(machine::make_program_file(one_more), std::length_error);
+    EXPECT_THROW(formats::make_program_file(one_more), std::length_error);
 }
 
 // A good file, spoilt one way at a time.
 TEST(ProgramFile, CheckNamesWhatIsWrong) {
-    const std::vector<uint8_t> good = machine::make_program_file(std::vector<uint8_t>(1000, 0x90));
+    const std::vector<uint8_t> good = formats::make_program_file(std::vector<uint8_t>(1000, 0x90));
     ASSERT_EQ(check_program_file(good), "");
     struct Spoil {
         size_t offset;
@@ -92,9 +92,9 @@ TEST(ProgramFile, CheckNamesWhatIsWrong) {
     longer.push_back(0);
     EXPECT_NE(check_program_file(longer).find("pages"), std::string::npos);
 
-    auto too_large = machine::make_program_file(std::vector<uint8_t>(machine::max_image_with_stack, 0));
+    auto too_large = formats::make_program_file(std::vector<uint8_t>(machine::max_image_with_stack, 0));
     too_large.push_back(0);
-    const auto h = machine::encode_header(make_program_header(machine::max_image_with_stack + 1, 0x10));
+    const auto h = formats::encode_header(make_program_header(machine::max_image_with_stack + 1, 0x10));
     std::copy(h.begin(), h.end(), too_large.begin());
     EXPECT_NE(check_program_file(too_large).find("stack"), std::string::npos);
 }

@@ -44,7 +44,7 @@ TEST(RollSource, ReadsTitleSettingsAndTheDocument) {
     const auto plain = parse_roll_source("@title T\ntext\n");
     EXPECT_EQ(plain.lines, std::vector<std::string>{"text"});
     EXPECT_EQ(plain.options.page_lines, 60);
-    EXPECT_EQ(plain.options.colours, tools::ReaderOptions().colours);
+    EXPECT_EQ(plain.options.colours, formats::ReaderOptions().colours);
 }
 
 TEST(RollSource, Refusals) {

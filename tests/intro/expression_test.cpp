@@ -80,7 +80,7 @@ const Case cases[] = {
 Bytes probe_file() {
     std::ifstream in(PROBE_IMAGE, std::ios::binary);
     const Bytes image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return machine::make_program_file(image);
+    return formats::make_program_file(image);
 }
 
 void prepare(machine::Machine& m) {

@@ -22,7 +22,7 @@ void patch(Bytes& file, const SettingsField& f, uint16_t value) {
 
 TEST(IntroImage, HoldsTheHeaderJumpBannerStateProgramMarkerAndScript) {
     const Bytes script = sample_script();
-    const Bytes file = tools::build_intro_file(script, "Moorquill Disks Tel 555-0142");
+    const Bytes file = formats::build_intro_file(script, "Moorquill Disks Tel 555-0142");
     const uint32_t image = uint32_t(file.size() - 64);
     EXPECT_EQ(machine::check_program_file(file), "");
     EXPECT_EQ(word_at(file, 0x02), file.size() % 512);
@@ -40,19 +40,19 @@ TEST(IntroImage, HoldsTheHeaderJumpBannerStateProgramMarkerAndScript) {
     EXPECT_EQ(work_area % 16, 0u);
     EXPECT_GE(work_area, 0x0100 + image);
     EXPECT_LT(work_area, 0x0100 + image + 16);
-    EXPECT_EQ(tools::check_intro_file(file), "");
+    EXPECT_EQ(formats::check_intro_file(file), "");
     // Within 1.5 times what the program took before, script and marker aside: 3,810 bytes.
     RecordProperty("program_bytes", int(image - script.size() - 6));
 }
 
 TEST(IntroImage, RefusesABannerThatIsNotOneShortLineAndAScriptThatDoesNotFit) {
-    EXPECT_THROW(tools::build_intro_image(sample_script(), std::string(39, 'b')), std::length_error);
-    EXPECT_NO_THROW(tools::build_intro_image(sample_script(), std::string(38, 'b')));
-    EXPECT_THROW(tools::build_intro_image(sample_script(), "two\r\nlines"), std::length_error);
+    EXPECT_THROW(formats::build_intro_image(sample_script(), std::string(39, 'b')), std::length_error);
+    EXPECT_NO_THROW(formats::build_intro_image(sample_script(), std::string(38, 'b')));
+    EXPECT_THROW(formats::build_intro_image(sample_script(), "two\r\nlines"), std::length_error);
     Bytes huge(60000, 'x');
     huge.push_back(0);
     try {
-        tools::build_intro_image(huge);
+        formats::build_intro_image(huge);
         ADD_FAILURE() << "a script of 60,001 bytes was written";
     } catch (const std::length_error& e) {
         EXPECT_NE(std::string(e.what()).find("does not fit"), std::string::npos) << e.what();
@@ -62,7 +62,7 @@ TEST(IntroImage, RefusesABannerThatIsNotOneShortLineAndAScriptThatDoesNotFit) {
 // The largest script that the builder takes makes the largest image that the file check
 // passes, and it runs; one byte more is refused with the room.
 TEST(IntroImage, TheLargestScriptPassesTheCheckAndRuns) {
-    const size_t room = tools::intro_script_room();
+    const size_t room = formats::intro_script_room();
     Bytes script = compiled({"Q"});
     while (script.size() < room) {
         const size_t left = room - script.size();
@@ -71,16 +71,16 @@ TEST(IntroImage, TheLargestScriptPassesTheCheckAndRuns) {
         script.insert(script.end(), length - 2, 'x');
         script.push_back(0);
     }
-    const Bytes file = tools::build_intro_file(script);
+    const Bytes file = formats::build_intro_file(script);
     EXPECT_EQ(file.size() - machine::program_header_size, machine::max_image_with_stack);
-    EXPECT_EQ(tools::check_intro_file(file), "");
+    EXPECT_EQ(formats::check_intro_file(file), "");
     const IntroRun run = run_intro(file, {});
     EXPECT_EQ(run.end, machine::RunEnd::terminated);
     EXPECT_EQ(run.exit_code(), 0);
 
     script.insert(script.end() - 1, 'x');
     try {
-        tools::build_intro_file(script);
+        formats::build_intro_file(script);
         ADD_FAILURE() << "a script of " << script.size() << " bytes was written";
     } catch (const std::length_error& e) {
         EXPECT_NE(std::string(e.what()).find("at most " + std::to_string(room) + " fit"), std::string::npos) << e.what();
@@ -97,37 +97,37 @@ TEST(IntroCheck, NamesTheStatementAtFault) {
         {compiled({"=B", "NA1,2,50%", "Q"}), 1, "'%'"},
         {compiled({"Z", "Q"}), 0, "not a statement letter"},
         {compiled({"=B", "", "Q"}), 1, "is empty"},
-        {compiled({"=B", "NA1,2,x"}), tools::ScriptFault::whole_script, "no statement ends the run"},
+        {compiled({"=B", "NA1,2,x"}), formats::ScriptFault::whole_script, "no statement ends the run"},
         {Bytes{'Q', 0, '=', 'B'}, 1, "no closing NUL"},
         {compiled({"QUIT", "Y"}), 1, "not a statement letter"}, // statements after the end as well
     };
     for (const auto& c : cases) {
-        const auto fault = tools::check_intro_script(c.script);
+        const auto fault = formats::check_intro_script(c.script);
         ASSERT_TRUE(fault) << c.reason;
         EXPECT_EQ(fault->statement, c.statement) << c.reason;
         EXPECT_NE(fault->reason.find(c.reason), std::string::npos) << fault->reason;
     }
-    EXPECT_FALSE(tools::check_intro_script(compiled({"NA1,2," + std::string(249, 'x'), "0", ":", "C", "O", "\\", "_", "n", "QUIT"})));
-    EXPECT_FALSE(tools::check_intro_script(sample_script()));
+    EXPECT_FALSE(formats::check_intro_script(compiled({"NA1,2," + std::string(249, 'x'), "0", ":", "C", "O", "\\", "_", "n", "QUIT"})));
+    EXPECT_FALSE(formats::check_intro_script(sample_script()));
 }
 
 // A file that is not an introduction file, or whose state or script would make the program
 // write outside its page or segment or run what it cannot, is refused with the reason.
 TEST(IntroCheck, RefusesFilesTheProgramCannotRun) {
     const Bytes good = intro_file(sample_script());
-    ASSERT_EQ(tools::check_intro_file(good), "");
+    ASSERT_EQ(formats::check_intro_file(good), "");
     const auto with = [&](const std::function<void(Bytes&)>& change) {
         Bytes file = good;
         change(file);
-        return tools::check_intro_file(file);
+        return formats::check_intro_file(file);
     };
     const uint16_t start = word_at(good, file_offset(field::script_start.offset));
     const struct {
         std::string fault;
         const char* expected; // part of the message
     } cases[] = {
-        {tools::check_intro_file(Bytes{'h', 'e', 'l', 'l', 'o'}), "fewer than the 64"},
-        {tools::check_intro_file(tools::build_book_file(tools::parse_book_source("@title T\n@chapter C\nline\n"))),
+        {formats::check_intro_file(Bytes{'h', 'e', 'l', 'l', 'o'}), "fewer than the 64"},
+        {formats::check_intro_file(tools::build_book_file(tools::parse_book_source("@title T\n@chapter C\nline\n"))),
          "jump over the introduction's state"},
         {with([](Bytes& f) { f[file_offset(0x0103) + 30] = ' '; f[file_offset(0x0103) + 33] = ' '; }), "banner"},
         {with([](Bytes& f) { f[file_offset(field::break_message.offset) + 13] = '!'; }), "break_message"},

@@ -52,7 +52,7 @@ TEST_F(IntroPlayer, WithoutAFileTheSampleRunsAndItsExitCodeIsTheStatus) {
 // wait of 45 seconds that passes midnight, each shown as a character (value + 64).
 TEST_F(IntroPlayer, TheClockStartsWhereTheOptionSays) {
     const std::string script = write(
-        "clock.exe", tools::build_intro_file(tools::parse_intro_script("NA0,0,÷°P+64,÷°Q+64,÷°R+64,÷°S,÷°O+64,÷°N+64,÷°M+64,\n"
+        "clock.exe", formats::build_intro_file(tools::parse_intro_script("NA0,0,÷°P+64,÷°Q+64,÷°R+64,÷°S,÷°O+64,÷°N+64,÷°M+64,\n"
                                                                        "AA45\n"
                                                                        "NA1,0,÷°O+64,÷°N+64,÷°M+64,\n"
                                                                        "Q\n")));

@@ -25,7 +25,7 @@ TEST(SampleScript, IsTheCompiledScriptOfTheDisk) {
     const Bytes script = sample_script();
     EXPECT_EQ(script.size(), 2572u);
     EXPECT_EQ(std::count(script.begin(), script.end(), 0), 41);
-    EXPECT_EQ(tools::check_intro_file(sample_file()), "");
+    EXPECT_EQ(formats::check_intro_file(sample_file()), "");
 }
 
 // The ways through the two screens, and the exit code that each leaves: the scan code of what

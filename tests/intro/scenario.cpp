@@ -26,7 +26,7 @@ Bytes compiled(std::initializer_list<std::string_view> statements) {
     return script;
 }
 
-Bytes intro_file(const Bytes& script) { return tools::build_intro_file(script); }
+Bytes intro_file(const Bytes& script) { return formats::build_intro_file(script); }
 
 uint16_t IntroRun::field(const SettingsField& f) const {
     return f.width == 1 ? pc->read8(pc->program_segment(), f.offset) : pc->read16(pc->program_segment(), f.offset);
@@ -48,7 +48,7 @@ IntroRun run_on(Engine engine, const Bytes& file, const RunSetup& setup) {
 // the file holds it, but for the zeros that end the code, the variables of the real-mode binding.
 void expect_code_and_script_intact(const IntroRun& run, const Bytes& file, const char* engine) {
     const uint16_t segment = run.pc->program_segment();
-    const auto code = tools::intro_program_code();
+    const auto code = formats::intro_program_code();
     size_t variables = code.size();
     while (variables > 0 && code[variables - 1] == 0) --variables;
     const size_t code_start = 0x40 + diskintro::intro_state_end - 0x100;

@@ -24,7 +24,7 @@ namespace {
 namespace field = roll::field;
 using namespace std::string_view_literals;
 
-tools::ImageView image_of(const Bytes& file) { return tools::ImageView(std::span(file).subspan(machine::program_header_size)); }
+formats::ImageView image_of(const Bytes& file) { return formats::ImageView(std::span(file).subspan(machine::program_header_size)); }
 Bytes field_bytes(const Bytes& file, const SettingsField& f) {
     const auto bytes = image_of(file).bytes(f.offset, f.offset + f.width);
     return Bytes(bytes.begin(), bytes.end());
@@ -66,17 +66,17 @@ TEST(RollImage, TheWorkedRollFile) {
     EXPECT_EQ(header.pages, 9);
     EXPECT_EQ(machine::image_paragraphs(4412), 0x0114);
     EXPECT_EQ(machine::segment_minimum(4412), 0x0EEC);
-    EXPECT_EQ(header.min_extra, machine::program_minimum(4412)); // reaches the screen-save buffer
+    EXPECT_EQ(header.min_extra, formats::program_minimum(4412)); // reaches the screen-save buffer
     EXPECT_EQ(image_of(file).get(field::document_start), 0x0939);
     EXPECT_EQ(image_of(file).get(field::line_count), roll.lines.size() + 1);
-    EXPECT_EQ(tools::check_roll_file(file), "");
+    EXPECT_EQ(formats::check_roll_file(file), "");
 }
 
 TEST(RollImage, EverySettingsField) {
     tools::RollDescription roll = test_roll(3);
     roll.options.screen_shift = 8;
     const Bytes file = build_roll(roll);
-    const uint16_t start = uint16_t(tools::roll_document_start(tools::roll_reader_code().size()));
+    const uint16_t start = uint16_t(formats::roll_document_start(formats::roll_reader_code().size()));
     const std::map<std::string, Bytes> expected = {
         {"dialog_anchor", word(0x0876)},
         {"ask_before_quit", {0}},
@@ -146,15 +146,15 @@ TEST(RollImage, CodePrintBlockAndDocumentLieBackToBack) {
     tools::RollDescription roll = test_roll(0);
     roll.lines = {"", "\tone", "two"};
     const Bytes file = build_roll(roll);
-    const tools::ImageView image = image_of(file);
+    const formats::ImageView image = image_of(file);
     EXPECT_EQ(image.byte(0x0100), 0xE9); // the entry jump over the settings block
     EXPECT_EQ(image.word(0x0101), 0x0181);
-    const auto code = tools::roll_reader_code();
+    const auto code = formats::roll_reader_code();
     const auto found_code = image.bytes(0x0284, uint32_t(0x0284 + code.size()));
     EXPECT_TRUE(std::equal(code.begin(), code.end(), found_code.begin()));
     const uint32_t start = image.get(field::document_start);
     EXPECT_EQ(start, 0x0284 + code.size() + roll::texts::block_size);
-    const Bytes block = tools::roll_fixed_block();
+    const Bytes block = formats::roll_fixed_block();
     const auto found_block = image.bytes(uint32_t(start - block.size()), start);
     EXPECT_EQ(Bytes(found_block.begin(), found_block.end()), block);
     EXPECT_EQ(image.word(start - block.size()), 0);     // print_port: LPT1
@@ -180,12 +180,12 @@ TEST(RollImage, RefusesWhatTheReaderCannotShowNamingTheLine) {
     roll.title = std::string(98, 't');
     EXPECT_THROW(build_roll(roll), std::length_error);
     roll.title = std::string(97, 't');
-    EXPECT_EQ(tools::check_roll_file(build_roll(roll)), "");
+    EXPECT_EQ(formats::check_roll_file(build_roll(roll)), "");
 }
 
 TEST(RollImage, ADocumentTooLargeIsRefusedWithTheLineThatPassesTheLimit) {
     // Lines of 70 bytes and a NUL; the limit leaves the stack its room below the segment's end.
-    const size_t start = tools::roll_document_start(tools::roll_reader_code().size());
+    const size_t start = formats::roll_document_start(formats::roll_reader_code().size());
     const size_t limit = machine::load_offset + machine::max_image_with_stack;
     const size_t fitting = (limit - start - 2) / 71;
     tools::RollDescription roll = test_roll(0);
@@ -194,7 +194,7 @@ TEST(RollImage, ADocumentTooLargeIsRefusedWithTheLineThatPassesTheLimit) {
         roll.source_lines.push_back(int(k) + 10);
     }
     const Bytes largest = build_roll(roll);
-    EXPECT_EQ(tools::check_roll_file(largest), "");
+    EXPECT_EQ(formats::check_roll_file(largest), "");
     roll.lines.push_back(std::string(70, 'w'));
     roll.source_lines.push_back(int(fitting) + 10);
     try {
@@ -209,7 +209,7 @@ TEST(RollImage, ADocumentTooLargeIsRefusedWithTheLineThatPassesTheLimit) {
 // A good file, spoilt one way at a time.
 TEST(RollCheck, NamesWhatIsWrong) {
     const Bytes good = build_roll(40); // line_count 41
-    ASSERT_EQ(tools::check_roll_file(good), "");
+    ASSERT_EQ(formats::check_roll_file(good), "");
     const uint16_t start = image_of(good).get(field::document_start);
     const auto at = [](uint32_t load_offset) { return load_offset - 0x100 + machine::program_header_size; };
     struct Spoil {
@@ -255,18 +255,18 @@ TEST(RollCheck, NamesWhatIsWrong) {
     for (const Spoil& s : cases) {
         Bytes file = good;
         s.spoil(file);
-        EXPECT_NE(tools::check_roll_file(file).find(s.message), std::string::npos)
-            << s.message << ": " << tools::check_roll_file(file);
+        EXPECT_NE(formats::check_roll_file(file).find(s.message), std::string::npos)
+            << s.message << ": " << formats::check_roll_file(file);
     }
     Bytes last_window = good;
     patch(last_window, field::top_line, 19);
-    EXPECT_EQ(tools::check_roll_file(last_window), "");
+    EXPECT_EQ(formats::check_roll_file(last_window), "");
     Bytes narrow = good;
     patch(narrow, field::text_width, 8);
-    EXPECT_EQ(tools::check_roll_file(narrow), "");
+    EXPECT_EQ(formats::check_roll_file(narrow), "");
     patch(narrow, field::text_width, 7);
     patch(narrow, field::display_flags, roll::hide_line_number); // no counter
-    EXPECT_EQ(tools::check_roll_file(narrow), "");
+    EXPECT_EQ(formats::check_roll_file(narrow), "");
 }
 
 TEST(RollCheck, ABookAndARollAreToldApart) {
@@ -276,11 +276,11 @@ TEST(RollCheck, ABookAndARollAreToldApart) {
         b.chapters.push_back({.title = "One", .lines = {"x"}, .source_lines = {1}});
         return b;
     }());
-    EXPECT_EQ(tools::check_roll_file(book), "this is a book file, not a roll file");
-    EXPECT_EQ(tools::check_book_file(build_roll(3)), "this is a roll file, not a book file");
-    EXPECT_EQ(tools::describe(tools::reader_kind(book)), "a book file");
-    EXPECT_EQ(tools::describe(tools::reader_kind(build_roll(3))), "a roll file");
-    EXPECT_EQ(tools::describe(tools::reader_kind(Bytes(100, 0x90))), "not a reader file");
+    EXPECT_EQ(formats::check_roll_file(book), "this is a book file, not a roll file");
+    EXPECT_EQ(formats::check_book_file(build_roll(3)), "this is a roll file, not a book file");
+    EXPECT_EQ(formats::describe(formats::reader_kind(book)), "a book file");
+    EXPECT_EQ(formats::describe(formats::reader_kind(build_roll(3))), "a roll file");
+    EXPECT_EQ(formats::describe(formats::reader_kind(Bytes(100, 0x90))), "not a reader file");
 }
 
 } // namespace
