@@ -1,7 +1,7 @@
 // The `book` player: its command line, the files it refuses, the ports, the screen and dump it
 // writes and its exit statuses.
 #include "tests/book/player.h"
-#include "tests/in_folder.h"
+#include "tests/shared/in_folder.h"
 
 #include "book/book_settings.h"
 

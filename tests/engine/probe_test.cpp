@@ -12,8 +12,8 @@
 #include "machine/x86_engine.h"
 #include "pc/host/native_run.h"
 #include "tests/engine/probe.h"
-#include "tests/engine/run_outcome.h"
-#include "tests/engine/x86_test_options.h"
+#include "tests/shared/run_outcome.h"
+#include "tests/shared/x86_test_options.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "formats/program_file_writer.h"
 #include "machine/key_script.h"
-#include "tests/engine/x86_test_options.h"
+#include "tests/shared/x86_test_options.h"
 
 namespace {
 

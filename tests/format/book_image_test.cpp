@@ -10,6 +10,7 @@
 #include "formats/book_check.h"
 #include "formats/book_image.h"
 #include "formats/program_file_writer.h"
+#include "tests/shared/program_file_bytes.h"
 #include "tools/book_build.h"
 
 namespace {
@@ -40,26 +41,18 @@ Bytes build(const std::string& text) {
 Bytes field_bytes(const Bytes& image, const SettingsField& f) {
     return Bytes(image.begin() + (f.offset - 0x100), image.begin() + (f.offset - 0x100 + f.width));
 }
-Bytes word(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
-Bytes text(std::string_view s, size_t width) {
-    Bytes out(s.begin(), s.end());
-    out.resize(width, 0);
-    return out;
-}
 uint16_t word_at(const Bytes& image, uint32_t load_offset) {
     return uint16_t(image[load_offset - 0x100] | image[load_offset - 0x100 + 1] << 8);
 }
-// Where a load offset lies in a program file, and writing there.
-size_t at(uint32_t load_offset) { return load_offset - 0x100 + machine::program_header_size; }
+using test::file_offset;
+using test::padded;
+using test::patch;
+using test::word;
+
+// Writing a word at a load offset of a program file.
 void poke16(Bytes& file, uint32_t load_offset, uint16_t v) {
-    file[at(load_offset)] = uint8_t(v);
-    file[at(load_offset) + 1] = uint8_t(v >> 8);
-}
-void set_field(Bytes& file, const SettingsField& f, uint16_t v) {
-    if (f.width == 1)
-        file[at(f.offset)] = uint8_t(v);
-    else
-        poke16(file, f.offset, v);
+    file[file_offset(load_offset)] = uint8_t(v);
+    file[file_offset(load_offset) + 1] = uint8_t(v >> 8);
 }
 
 TEST(BookImage, EverySettingsField) {
@@ -102,27 +95,27 @@ TEST(BookImage, EverySettingsField) {
         {"index_top", word(0)},
         {"reserved_0178", word(1)},
         {"line_count", word(20)},
-        {"book_title", text("Test Book", 98)},
+        {"book_title", padded("Test Book", 98)},
         {"title_pos", word(2 * 35 + 8)},
         {"index_status",
-         text(" #1\x18 \x19 PgUp PgDn Home End#0-scroll#1 Ret#0-select#1 Esc#0-quit "sv, 128)},
+         padded(" #1\x18 \x19 PgUp PgDn Home End#0-scroll#1 Ret#0-select#1 Esc#0-quit "sv, 128)},
         {"index_status_pos", word(0x0F24)},
         {"scroll_status",
-         text(" #1\x1B#0 prev. chapter next #1\x1A, \x18 \x19 PgUp PgDn Home End#0-scroll#1 RET#0-index #1Esc "sv,
+         padded(" #1\x1B#0 prev. chapter next #1\x1A, \x18 \x19 PgUp PgDn Home End#0-scroll#1 RET#0-index #1Esc "sv,
               148)},
         {"scroll_status_pos", word(0x0F12)},
-        {"short_status", text(" #1\x1B#0 prev. chapter next #1\x1A  RET#0-index #1Esc#0-quit "sv, 121)},
+        {"short_status", padded(" #1\x1B#0 prev. chapter next #1\x1A  RET#0-index #1Esc#0-quit "sv, 121)},
         {"short_status_pos", word(0x0F2A)},
         {"arrow_cells", {0xA8, 0x00, 0x46, 0x01, 0x68, 0x0E, 0x06, 0x0F}},
         {"more_below", {0}},
         {"frame_chars", {0xDA, 0xC4, 0xBF, 0xB3, 0x20, 0xB3, 0xC0, 0xC4, 0xD9}},
-        {"chapter_label", text("\xC4 Chapter "sv, 11)},
+        {"chapter_label", padded("\xC4 Chapter "sv, 11)},
         {"reserved_0390", Bytes(8, 0)},
-        {"line_label", text(" Line ", 7)},
-        {"subject_label", text(" Subject: ", 11)},
+        {"line_label", padded(" Line ", 7)},
+        {"subject_label", padded(" Subject: ", 11)},
         {"chapter_table_size", word(10)},
         {"reserved_03AC", Bytes(4, 0)},
-        {"quit_box", text("\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF\0"
+        {"quit_box", padded("\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF\0"
                           "\xB3 #FQuit (Y/N)?#9 \xB3\0"
                           "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9\0"sv,
                           53)},
@@ -256,7 +249,7 @@ TEST(BookCheck, RefusesWhatTheReaderCannotRun) {
         std::function<void(Bytes&)> spoil;
         const char* message;
     } cases[] = {
-        {"no jump", [&](Bytes& f) { f[at(0x100)] = 0x90; }, "jump"},
+        {"no jump", [&](Bytes& f) { f[file_offset(0x100)] = 0x90; }, "jump"},
         {"no chapters", [&](Bytes& f) { poke16(f, field::chapter_count.offset, 0); }, "no chapters"},
         {"document moved", [&](Bytes& f) { poke16(f, field::chapter_table_offset.offset, uint16_t(doc - 0x100 + 1)); },
          "fixed texts"},
@@ -273,13 +266,15 @@ TEST(BookCheck, RefusesWhatTheReaderCannotRun) {
         {"title list beyond budget", [&](Bytes& f) { poke16(f, field::scan_limit.offset, 49); }, "title list has 50"},
         {"chapter beyond budget", [&](Bytes& f) { poke16(f, field::scan_limit.offset, 73); },
          "chapter 1 has 74 bytes"},
-        {"book title without NUL", [&](Bytes& f) { std::fill_n(f.begin() + at(field::book_title.offset), 98, 'T'); },
+        {"book title without NUL",
+         [&](Bytes& f) { std::fill_n(f.begin() + file_offset(field::book_title.offset), 98, 'T'); },
          "book_title"},
-        {"quit box without end", [&](Bytes& f) { std::fill_n(f.begin() + at(field::quit_box.offset), 53, 'q'); },
+        {"quit box without end",
+         [&](Bytes& f) { std::fill_n(f.begin() + file_offset(field::quit_box.offset), 53, 'q'); },
          "quit_box"},
         {"line ends in '#'", [&](Bytes& f) { f[f.size() - 4] = '#'; }, "chapter 2, line 1: a '#' ends the line"},
         {"line ends in E0h", [&](Bytes& f) { f[f.size() - 4] = char(0xE0); }, "chapter 2, line 1: a blank run"},
-        {"line too wide", [&](Bytes& f) { f[at(texts + 6)] = char(0xE0); f[at(texts + 7)] = 'z'; },
+        {"line too wide", [&](Bytes& f) { f[file_offset(texts + 6)] = char(0xE0); f[file_offset(texts + 7)] = 'z'; },
          "chapter 1, line 2: the line takes"},
     };
     for (const auto& c : cases) {
@@ -297,7 +292,7 @@ TEST(BookCheck, RefusesWhatTheReaderCannotRun) {
     Bytes wide = formats::make_program_file(build("@title T\n@chapter " + std::string(60, 'a') +
                                                    "\nx\n@chapter " + std::string(60, 'b') + "\nx\n"));
     ASSERT_EQ(formats::check_book_file(wide), "");
-    wide[at(doc + 10 + 61)] = 'x';
+    wide[file_offset(doc + 10 + 61)] = 'x';
     EXPECT_NE(formats::check_book_file(wide).find("the title of chapter 1 has 123 bytes"), std::string::npos)
         << formats::check_book_file(wide);
     // The program file check comes first.
@@ -310,7 +305,7 @@ TEST(BookCheck, RefusesWhatTheReaderCannotRun) {
 TEST(BookCheck, StartUpSettingsInTheRangesTheReaderKeeps) {
     Bytes five = formats::make_program_file(build("@title T\n@chapter A\na\n@chapter B\nb\n@chapter C\nc\n"
                                                   "@chapter D\nd\n@chapter E\ne\n"));
-    set_field(five, field::text_rows, 3);
+    patch(five, field::text_rows, 3);
     ASSERT_EQ(formats::check_book_file(five), "");
     const struct {
         const char* what;
@@ -337,7 +332,7 @@ TEST(BookCheck, StartUpSettingsInTheRangesTheReaderKeeps) {
     };
     for (const auto& c : cases) {
         Bytes file = five;
-        for (const auto& [f, v] : c.settings) set_field(file, f, v);
+        for (const auto& [f, v] : c.settings) patch(file, f, v);
         const std::string fault = formats::check_book_file(file);
         if (*c.message == 0)
             EXPECT_EQ(fault, "") << c.what;
@@ -372,7 +367,7 @@ TEST(BookCheck, ScreenGeometryStaysOnThePage) {
     };
     for (const auto& c : cases) {
         Bytes file = good;
-        set_field(file, c.field, c.value);
+        patch(file, c.field, c.value);
         const std::string fault = formats::check_book_file(file);
         if (*c.message == 0)
             EXPECT_EQ(fault, "") << c.field.name << " " << c.value;
@@ -424,7 +419,7 @@ TEST(BookCheck, StoredPositionsKeepEveryWriteOnThePage) {
         Bytes file = good;
         std::string what;
         for (const auto& [f, v] : c.settings) {
-            set_field(file, f, v);
+            patch(file, f, v);
             what += std::string(f.name) + " " + std::to_string(v) + " ";
         }
         const std::string fault = formats::check_book_file(file);

@@ -5,7 +5,7 @@
 
 #include "diskintro/intro_state.h"
 #include "formats/program_file_writer.h"
-#include "tests/engine/run_outcome.h"
+#include "tests/shared/run_outcome.h"
 #include "tests/intro/expression_probe.h"
 #include "tests/intro/scenario.h"
 

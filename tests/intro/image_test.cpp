@@ -4,6 +4,7 @@
 #include "formats/intro_image.h"
 #include "machine/program_file.h"
 #include "tests/intro/sample_file.h"
+#include "tests/shared/program_file_bytes.h"
 #include "tools/book_build.h"
 #include "tools/book_source.h"
 
@@ -13,12 +14,8 @@ namespace {
 namespace field = diskintro::field;
 
 uint16_t word_at(const Bytes& file, size_t at) { return uint16_t(file[at] | file[at + 1] << 8); }
-size_t file_offset(uint32_t load_offset) { return load_offset - 0x0100 + 0x40; }
-
-void patch(Bytes& file, const SettingsField& f, uint16_t value) {
-    file.at(file_offset(f.offset)) = uint8_t(value);
-    if (f.width == 2) file.at(file_offset(f.offset) + 1) = uint8_t(value >> 8);
-}
+using test::file_offset;
+using test::patch;
 
 TEST(IntroImage, HoldsTheHeaderJumpBannerStateProgramMarkerAndScript) {
     const Bytes script = sample_script();

@@ -6,7 +6,7 @@
 
 #include "diskintro/intro_state.h"
 #include "machine/x86_engine.h"
-#include "tests/engine/x86_test_options.h"
+#include "tests/shared/x86_test_options.h"
 #include "tests/intro/sample_file.h"
 
 namespace intro_test {

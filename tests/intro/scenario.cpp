@@ -2,8 +2,8 @@
 
 #include "diskintro/intro.h"
 #include "formats/intro_image.h"
-#include "tests/engine/reader_scenario.h"
-#include "tests/engine/run_outcome.h"
+#include "tests/shared/reader_scenario.h"
+#include "tests/shared/run_outcome.h"
 
 namespace intro_test {
 namespace {

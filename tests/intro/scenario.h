@@ -18,7 +18,7 @@
 #include "machine/key_script.h"
 #include "machine/machine.h"
 #include "services/settings_field.h"
-#include "tests/engine/reader_scenario.h"
+#include "tests/shared/reader_scenario.h"
 
 namespace intro_test {
 

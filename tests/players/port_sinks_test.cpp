@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "players/port_sinks.h"
-#include "tests/in_folder.h"
+#include "tests/shared/in_folder.h"
 
 namespace players {
 namespace {

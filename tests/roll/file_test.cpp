@@ -15,6 +15,7 @@
 #include "roll/roll_settings.h"
 #include "roll/roll_texts.h"
 #include "tests/roll/scenario.h"
+#include "tests/shared/program_file_bytes.h"
 #include "tools/book_build.h"
 #include "tools/roll_build.h"
 
@@ -29,12 +30,9 @@ Bytes field_bytes(const Bytes& file, const SettingsField& f) {
     const auto bytes = image_of(file).bytes(f.offset, f.offset + f.width);
     return Bytes(bytes.begin(), bytes.end());
 }
-Bytes word(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
-Bytes padded(std::string_view s, size_t width) {
-    Bytes out(s.begin(), s.end());
-    out.resize(width, 0);
-    return out;
-}
+using test::file_offset;
+using test::padded;
+using test::word;
 
 TEST(RollSettingsTable, CoversTheBlockWithoutGapOrOverlap) {
     uint16_t at = roll::roll_settings_start;
@@ -211,7 +209,6 @@ TEST(RollCheck, NamesWhatIsWrong) {
     const Bytes good = build_roll(40); // line_count 41
     ASSERT_EQ(formats::check_roll_file(good), "");
     const uint16_t start = image_of(good).get(field::document_start);
-    const auto at = [](uint32_t load_offset) { return load_offset - 0x100 + machine::program_header_size; };
     struct Spoil {
         const char* message;
         std::function<void(Bytes&)> spoil;
@@ -219,10 +216,12 @@ TEST(RollCheck, NamesWhatIsWrong) {
     const auto set = [](const SettingsField& f, uint16_t v) { return [&f, v](Bytes& file) { patch(file, f, v); }; };
     const Spoil cases[] = {
         {"pages", [](Bytes& f) { f.pop_back(); }},
-        {"jump over the roll's settings block", [&](Bytes& f) { f[at(0x0101)] = 0x80; }},
-        {"title has no NUL", [&](Bytes& f) { std::fill_n(f.begin() + at(field::title.offset), 98, 'x'); }},
-        {"status_text has no NUL", [&](Bytes& f) { std::fill_n(f.begin() + at(field::status_text.offset), 112, 'x'); }},
-        {"quit_box does not end", [&](Bytes& f) { std::fill_n(f.begin() + at(field::quit_box.offset) + 36, 17, 'x'); }},
+        {"jump over the roll's settings block", [&](Bytes& f) { f[file_offset(0x0101)] = 0x80; }},
+        {"title has no NUL", [&](Bytes& f) { std::fill_n(f.begin() + file_offset(field::title.offset), 98, 'x'); }},
+        {"status_text has no NUL",
+         [&](Bytes& f) { std::fill_n(f.begin() + file_offset(field::status_text.offset), 112, 'x'); }},
+        {"quit_box does not end",
+         [&](Bytes& f) { std::fill_n(f.begin() + file_offset(field::quit_box.offset) + 36, 17, 'x'); }},
         {"text_width 79", set(field::text_width, 79)},
         {"text_width 0", set(field::text_width, 0)},
         {"text_rows 23", set(field::text_rows, 23)},
@@ -236,20 +235,21 @@ TEST(RollCheck, NamesWhatIsWrong) {
         {"dialog_anchor 0F3Ch puts the quit box, the print dialog", set(field::dialog_anchor, 3900)},
         {"quit box", [&](Bytes& f) { // seven rows from row 12 pass row 24
              const std::string box = std::string("a\0", 2) + std::string("b\0c\0d\0e\0f\0g\0\0", 13);
-             std::copy(box.begin(), box.end(), f.begin() + at(field::quit_box.offset));
+             std::copy(box.begin(), box.end(), f.begin() + file_offset(field::quit_box.offset));
              patch(f, field::dialog_anchor, 0x086E + 9 * 160);
          }},
         {"the title puts its cells from row 0, column 2 off", [&](Bytes& f) { // blank runs of 207 cells each
-             for (int i = 0; i < 20; ++i) f[at(field::title.offset) + i] = i % 2 ? 0xFF : 0xE0;
+             for (int i = 0; i < 20; ++i) f[file_offset(field::title.offset) + i] = i % 2 ? 0xFF : 0xE0;
          }},
         {"document_start", set(field::document_start, uint16_t(start + 0x1000))},
-        {"print texts", [&](Bytes& f) { f[at(start - 1)] ^= 1; }},
-        {"print_port 4", [&](Bytes& f) { f[at(start - roll::texts::block_size)] = 4; }},
+        {"print texts", [&](Bytes& f) { f[file_offset(start - 1)] ^= 1; }},
+        {"print_port 4", [&](Bytes& f) { f[file_offset(start - roll::texts::block_size)] = 4; }},
         {"no lines", set(field::line_count, 0)},
         {"line_count is 42", set(field::line_count, 42)},
         {"line_count is 40", set(field::line_count, 40)},
         {"does not end with a NUL", [](Bytes& f) { f.back() = 'x'; }},
-        {"line 3 of the document", [&](Bytes& f) { f[at(start) + 19] = '#'; }}, // "line #": nothing behind the '#'
+        // "line #": nothing behind the '#'
+        {"line 3 of the document", [&](Bytes& f) { f[file_offset(start) + 19] = '#'; }},
         {"top_line 20", set(field::top_line, 20)},
     };
     for (const Spoil& s : cases) {

@@ -11,8 +11,8 @@
 #include "machine/key_script.h"
 #include "machine/x86_engine.h"
 #include "pc/host/native_run.h"
-#include "tests/engine/run_outcome.h"
-#include "tests/engine/x86_test_options.h"
+#include "tests/shared/run_outcome.h"
+#include "tests/shared/x86_test_options.h"
 #include "tests/services/exercise.h"
 #include "tools/book_build.h"
 

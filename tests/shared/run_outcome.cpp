@@ -1,4 +1,4 @@
-#include "tests/engine/run_outcome.h"
+#include "tests/shared/run_outcome.h"
 
 namespace engine_test {
 

@@ -2,7 +2,8 @@
 // run left: the screen, the printer bytes, the cursor, the bell and how the run ended. A
 // scenario runs on both engines: the reader compiled for the host (its start routine, on the
 // file's settings and document), and the file's own real-mode code on the x86 engine. The two
-// must leave the same outcome. The book's and the roll's scenarios build on this.
+// must leave the same outcome. The book's, the roll's and the introduction's scenarios build on
+// this.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "machine/key_script.h"
 #include "machine/machine.h"
 #include "services/settings_field.h"
+#include "tests/shared/program_file_bytes.h"
 
 namespace reader_test {
 
@@ -51,8 +53,7 @@ ReaderRun run_reader(Engine engine, const Bytes& file, const RunSetup& setup, Re
 // leave different outcomes, and gives back the native run.
 ReaderRun run_on_both_engines(const Bytes& file, const RunSetup& setup, ReaderEntry entry);
 
-// Sets an 8-bit or 16-bit settings field in a program file.
-void patch(Bytes& file, const SettingsField& field, uint16_t value);
+using test::patch;
 // Key names repeated: repeat("Down", 3) is "Down Down Down".
 std::string repeat(const std::string& key, int times);
 // Key names as a test case's name: "Down Down" is "Down_Down", "Alt-C" "AltC", "KP+" "KPplus",

@@ -1,4 +1,4 @@
-#include "tests/engine/reader_scenario.h"
+#include "tests/shared/reader_scenario.h"
 
 #include <cctype>
 
@@ -7,8 +7,8 @@
 #include "machine/program_file.h"
 #include "machine/x86_engine.h"
 #include "pc/host/native_run.h"
-#include "tests/engine/run_outcome.h"
-#include "tests/engine/x86_test_options.h"
+#include "tests/shared/run_outcome.h"
+#include "tests/shared/x86_test_options.h"
 
 namespace reader_test {
 
@@ -45,12 +45,6 @@ ReaderRun run_on_both_engines(const Bytes& file, const RunSetup& setup, ReaderEn
     EXPECT_EQ(native_outcome, x86_outcome) << "the engines differ; native:\n"
                                            << native_outcome << "x86:\n" << x86_outcome;
     return native;
-}
-
-void patch(Bytes& file, const SettingsField& field, uint16_t value) {
-    const size_t at = field.offset - 0x100 + 0x40;
-    file.at(at) = uint8_t(value);
-    if (field.width == 2) file.at(at + 1) = uint8_t(value >> 8);
 }
 
 std::string repeat(const std::string& key, int times) {
