@@ -11,7 +11,7 @@
 #include "machine/key_script.h"
 #include "machine/x86_engine.h"
 #include "pc/host/native_run.h"
-#include "tests/engine/probe.h"
+#include "tests/pc/probe.h"
 #include "tests/shared/run_outcome.h"
 #include "tests/shared/x86_test_options.h"
 

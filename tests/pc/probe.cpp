@@ -1,4 +1,4 @@
-#include "tests/engine/probe.h"
+#include "tests/pc/probe.h"
 
 #include "pc/pc.h"
 
