@@ -3,8 +3,6 @@
 // leave the same screen, cursor, printer and serial bytes, bells, speaker and exit code.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "formats/program_file_writer.h"
@@ -12,6 +10,7 @@
 #include "machine/x86_engine.h"
 #include "pc/host/native_run.h"
 #include "tests/pc/probe.h"
+#include "tests/shared/read_file.h"
 #include "tests/shared/run_outcome.h"
 #include "tests/shared/x86_test_options.h"
 
@@ -22,10 +21,7 @@ using engine_test::RunOutcome;
 using machine::Machine;
 using machine::RunEnd;
 
-std::vector<uint8_t> probe_image() {
-    std::ifstream in(PROBE_IMAGE, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::vector<uint8_t> probe_image() { return test::read_file(PROBE_IMAGE); }
 
 // The image with its settings block filled in, as a builder would, wrapped in a program file.
 std::vector<uint8_t> probe_file() {

@@ -8,12 +8,11 @@
 
 #include <unicorn/unicorn.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "formats/program_file_writer.h"
 #include "machine/machine.h"
+#include "tests/shared/read_file.h"
 
 namespace {
 
@@ -98,10 +97,7 @@ struct Emulation {
     }
 };
 
-Bytes read_file(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+using test::read_file;
 
 void run(machine::Machine& pc, const Bytes& image, Processor processor, std::string& first_foreign) {
     pc.load(formats::make_program_file(image), "");

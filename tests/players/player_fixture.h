@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include <unistd.h>
 
 #include "players/programs.h"
+#include "tests/shared/read_file.h"
 
 namespace player_test {
 
@@ -34,10 +34,7 @@ protected:
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
     }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static std::string read(const std::string& path) { return test::read_text(path); }
     // Runs the player with args (without the program name); out and err hold what it wrote.
     int run(const std::vector<std::string>& args) {
         out.str("");

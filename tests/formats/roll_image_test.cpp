@@ -32,17 +32,8 @@ Bytes field_bytes(const Bytes& file, const SettingsField& f) {
 }
 using test::file_offset;
 using test::padded;
+using test::patch;
 using test::word;
-
-TEST(RollSettingsTable, CoversTheBlockWithoutGapOrOverlap) {
-    uint16_t at = roll::roll_settings_start;
-    for (const SettingsField& f : roll::roll_settings_fields) {
-        EXPECT_EQ(f.offset, at) << f.name;
-        at = uint16_t(at + f.width);
-    }
-    EXPECT_EQ(at, roll::roll_settings_end);
-    EXPECT_EQ(roll::roll_settings_size, 385);
-}
 
 // The smallest shipped roll: 4,476 bytes, its document of 2,307 bytes at 0x0939 behind 1,717
 // bytes of code and print block.

@@ -3,7 +3,7 @@
 #include "formats/intro_check.h"
 #include "formats/intro_image.h"
 #include "machine/program_file.h"
-#include "tests/intro/sample_file.h"
+#include "tests/diskintro/sample_file.h"
 #include "tests/shared/program_file_bytes.h"
 #include "tools/book_build.h"
 #include "tools/book_source.h"

@@ -14,20 +14,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/shared/read_file.h"
+
 namespace builder_test {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-inline std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::read_file;
+using test::read_text;
 
 // A word for the shell, whatever it holds (a blank in TMPDIR, a quote).
 inline std::string quoted(const std::string& word) {

@@ -1,13 +1,11 @@
 // Statement arguments: terms, operators, their levels, the base and the default, as one table
 // read by the expression probe on both engines.
-#include <fstream>
-#include <iterator>
-
 #include "diskintro/intro_state.h"
 #include "formats/program_file_writer.h"
+#include "tests/diskintro/expression_probe.h"
+#include "tests/diskintro/scenario.h"
+#include "tests/shared/read_file.h"
 #include "tests/shared/run_outcome.h"
-#include "tests/intro/expression_probe.h"
-#include "tests/intro/scenario.h"
 
 namespace intro_test {
 namespace {
@@ -78,9 +76,7 @@ const Case cases[] = {
 
 // The probe's code as the build made it, and its file with the cases written behind the image.
 Bytes probe_file() {
-    std::ifstream in(PROBE_IMAGE, std::ios::binary);
-    const Bytes image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return formats::make_program_file(image);
+    return formats::make_program_file(test::read_file(PROBE_IMAGE));
 }
 
 void prepare(machine::Machine& m) {

@@ -1,5 +1,5 @@
 // The mkroll command and the sample roll it builds.
-#include "tests/format/builder_command.h"
+#include "tests/tools/builder_command.h"
 
 #include "formats/reader_check.h"
 #include "formats/roll_check.h"

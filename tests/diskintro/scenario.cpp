@@ -1,4 +1,4 @@
-#include "tests/intro/scenario.h"
+#include "tests/diskintro/scenario.h"
 
 #include "diskintro/intro.h"
 #include "formats/intro_image.h"

@@ -1,6 +1,6 @@
 // What every builder's command line shares: the usage, on standard output, in 80 columns, and
 // the output file written as a Unix tool writes it.
-#include "tests/format/builder_command.h"
+#include "tests/tools/builder_command.h"
 
 #include <algorithm>
 #include <cerrno>

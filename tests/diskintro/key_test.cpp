@@ -1,7 +1,7 @@
 // The key statement: discarding typed-ahead keys, waits with and without a time-out on the DOS
 // clock, the key or character it leaves in A, and the mouse as keys.
 #include "diskintro/intro_state.h"
-#include "tests/intro/scenario.h"
+#include "tests/diskintro/scenario.h"
 
 namespace intro_test {
 namespace {

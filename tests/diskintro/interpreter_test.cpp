@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "diskintro/intro_state.h"
-#include "tests/intro/scenario.h"
+#include "tests/diskintro/scenario.h"
 
 namespace intro_test {
 namespace {

@@ -1,5 +1,5 @@
 // Reading a book source: directives, settings, chapters, and the sources mkbook refuses.
-#include "tests/format/source_fault.h"
+#include "tests/tools/source_fault.h"
 #include "tools/book_source.h"
 
 namespace {

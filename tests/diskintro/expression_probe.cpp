@@ -1,4 +1,4 @@
-#include "tests/intro/expression_probe.h"
+#include "tests/diskintro/expression_probe.h"
 
 #include "diskintro/intro.h"
 #include "pc/pc.h"

@@ -5,7 +5,7 @@
 #include "book/book_settings.h"
 #include "formats/book_check.h"
 #include "formats/book_image.h"
-#include "tests/format/builder_command.h"
+#include "tests/tools/builder_command.h"
 #include "tools/book_build.h"
 
 namespace {

@@ -14,16 +14,14 @@
 #include <unistd.h>
 
 #include "formats/output_file.h"
+#include "tests/shared/read_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::read_text;
 
 // The bytes a descriptor gives until it has none waiting.
 std::string drain(int fd) {

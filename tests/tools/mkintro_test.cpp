@@ -1,6 +1,6 @@
 // The mkintro command: the introduction file it writes, and a script it refuses, with every
 // fault on its line and no output file.
-#include "tests/format/builder_command.h"
+#include "tests/tools/builder_command.h"
 
 #include "formats/intro_check.h"
 #include "formats/intro_image.h"

@@ -1,8 +1,8 @@
 // The `diskintro` player: the bundled sample and the exit status that is its exit code, the
 // mouse and the clock it is given, no ARGUMENT, the files it refuses and the other players
 // given an introduction, and the same runs on both engines. The options and statuses that all
-// players share are the player core's, tested with the book player.
-#include "tests/intro/sample_file.h"
+// players share are the player core's, tested with the book player (book_test.cpp).
+#include "tests/diskintro/sample_file.h"
 #include "tests/players/player_fixture.h"
 
 #include "diskintro/intro_state.h"

@@ -1,6 +1,6 @@
-// The `book` player: its command line, the files it refuses, the ports, the screen and dump it
-// writes and its exit statuses.
-#include "tests/book/player.h"
+// The `book` player, and with it what the player core does for every program: its command line,
+// the files it refuses, the ports, the screen and dump it writes and its exit statuses.
+#include "tests/players/book_player.h"
 #include "tests/shared/in_folder.h"
 
 #include "book/book_settings.h"

@@ -6,8 +6,8 @@
 
 #include "diskintro/intro_state.h"
 #include "machine/x86_engine.h"
+#include "tests/diskintro/sample_file.h"
 #include "tests/shared/x86_test_options.h"
-#include "tests/intro/sample_file.h"
 
 namespace intro_test {
 namespace {

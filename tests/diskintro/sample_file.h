@@ -1,6 +1,6 @@
 // The sample introduction as the build writes it: samples/intro.txt built with mkintro.
 #pragma once
-#include "tests/intro/scenario.h"
+#include "tests/diskintro/scenario.h"
 
 namespace intro_test {
 

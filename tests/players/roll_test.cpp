@@ -1,6 +1,7 @@
 // The `roll` player: the bundled sample, the command tail, the files it refuses (a book, and a
 // book player given a roll), its port destinations, and the same screens and printout on both
-// engines. The options and statuses are the player core's, tested with the book player.
+// engines. The options and statuses are the player core's, tested with the book player
+// (book_test.cpp).
 #include "tests/players/player_fixture.h"
 #include "tests/roll/scenario.h"
 

@@ -1,16 +1,11 @@
-#include "tests/intro/sample_file.h"
-
-#include <fstream>
-#include <iterator>
+#include "tests/diskintro/sample_file.h"
 
 #include "diskintro/intro_state.h"
+#include "tests/shared/read_file.h"
 
 namespace intro_test {
 
-Bytes sample_file() {
-    std::ifstream in(SAMPLE_INTRO, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
+Bytes sample_file() { return test::read_file(SAMPLE_INTRO); }
 
 Bytes sample_script() {
     const Bytes file = sample_file();

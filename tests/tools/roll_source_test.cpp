@@ -1,5 +1,5 @@
 // Reading a roll source: settings, the document behind them, and the sources mkroll refuses.
-#include "tests/format/source_fault.h"
+#include "tests/tools/source_fault.h"
 #include "tools/roll_source.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The sample introduction as the build writes it, from start to end, on both engines.
 #include "diskintro/intro_state.h"
 #include "formats/intro_check.h"
-#include "tests/intro/sample_file.h"
+#include "tests/diskintro/sample_file.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The book player's --engine option: the file's own code on the x86 engine shows what the
 // native engine shows, and a fault of that code ends the run with a message and its own status.
-#include "tests/book/player.h"
+#include "tests/players/book_player.h"
 
 #include "book/book_settings.h"
 #include "machine/program_file.h"
