@@ -38,7 +38,8 @@ TEST(IntroImage, HoldsTheHeaderJumpBannerStateProgramMarkerAndScript) {
     EXPECT_GE(work_area, 0x0100 + image);
     EXPECT_LT(work_area, 0x0100 + image + 16);
     EXPECT_EQ(formats::check_intro_file(file), "");
-    // Within 1.5 times what the program took before, script and marker aside: 3,810 bytes.
+    // What the image holds in front of the script and its marker (the state and the program),
+    // for the test's report.
     RecordProperty("program_bytes", int(image - script.size() - 6));
 }
 

@@ -39,9 +39,9 @@ TEST_F(PlayerEngine, AFaultOfTheFilesCodeEndsTheRunWithItsStatus) {
          "came back to 0800:03EF with the same registers and memory without getting a key, waiting for one or "
          "printing a byte"},
         {"keyboard polled forever", {0xB4, 0x01, 0xCD, 0x16, 0xEB, 0xFA}, "with the same registers and memory"},
-        // Writing into its own code, as one flipped bit of the reader made it do: every write
-        // throws away what the emulator translated of that code, which once made a run last
-        // 991 s; it is stopped within a second or so all the same.
+        // Writing into its own code, as one flipped bit of the reader makes it do: every write
+        // throws away what the emulator translated of that code, so that each turn of the loop
+        // is translated again; it is stopped within a second or so all the same.
         {"writes into its own code", {0x2E, 0xC6, 0x06, 0xF5, 0x03, 0x90, 0x90, 0xEB, 0xF7},
          "came back to 0800:03EF with the same registers and memory"},
         {"divide by zero", {0x31, 0xC0, 0xF6, 0xF0}, "divide error"},
