@@ -15,6 +15,7 @@
 
 #include "formats/output_file.h"
 #include "tests/shared/read_file.h"
+#include "tests/shared/test_folder.h"
 
 namespace {
 
@@ -33,14 +34,7 @@ std::string drain(int fd) {
 
 class OutputFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) /
-              ("output_file_" + std::to_string(getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "sub");
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { fs::create_directories(dir / "sub"); }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     void write_text(const std::string& name, const std::string& text) const {
         std::ofstream(dir / name, std::ios::binary) << text;
@@ -48,7 +42,8 @@ protected:
     size_t entries(const fs::path& folder) const {
         return size_t(std::distance(fs::directory_iterator(folder), {}));
     }
-    fs::path dir;
+    test::TestFolder folder{"output_file"};
+    fs::path dir = folder.path();
     const Bytes bytes = {'n', 'e', 'w', 0, 0xFF};
     const std::string text = std::string("new\0\xFF", 5);
 };

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "tests/shared/read_file.h"
+#include "tests/shared/test_folder.h"
 
 namespace builder_test {
 
@@ -38,13 +39,6 @@ struct Outcome {
 
 class BuilderCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("builder_test_" + std::to_string(getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string write_source(const std::string& text, const std::string& name) {
         std::ofstream(dir / name, std::ios::binary) << text;
         return (dir / name).string();
@@ -65,7 +59,8 @@ protected:
         return outcome;
     }
     size_t files_in_dir() const { return size_t(std::distance(fs::directory_iterator(dir), {})); }
-    fs::path dir;
+    test::TestFolder folder{"builder_test"};
+    fs::path dir = folder.path();
 };
 
 } // namespace builder_test
