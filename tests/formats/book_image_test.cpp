@@ -17,6 +17,10 @@ namespace {
 
 namespace field = book::field;
 using Bytes = std::vector<uint8_t>;
+using test::file_offset;
+using test::padded;
+using test::patch;
+using test::word;
 
 // Where the document starts in a book file: behind the real reader code and its fixed texts.
 const uint32_t doc = formats::document_start(formats::book_reader_code().size());
@@ -44,10 +48,6 @@ Bytes field_bytes(const Bytes& image, const SettingsField& f) {
 uint16_t word_at(const Bytes& image, uint32_t load_offset) {
     return uint16_t(image[load_offset - 0x100] | image[load_offset - 0x100 + 1] << 8);
 }
-using test::file_offset;
-using test::padded;
-using test::patch;
-using test::word;
 
 // Writing a word at a load offset of a program file.
 void poke16(Bytes& file, uint32_t load_offset, uint16_t v) {

@@ -24,16 +24,16 @@ namespace {
 
 namespace field = roll::field;
 using namespace std::string_view_literals;
+using test::file_offset;
+using test::padded;
+using test::patch;
+using test::word;
 
 formats::ImageView image_of(const Bytes& file) { return formats::ImageView(std::span(file).subspan(machine::program_header_size)); }
 Bytes field_bytes(const Bytes& file, const SettingsField& f) {
     const auto bytes = image_of(file).bytes(f.offset, f.offset + f.width);
     return Bytes(bytes.begin(), bytes.end());
 }
-using test::file_offset;
-using test::padded;
-using test::patch;
-using test::word;
 
 // The smallest shipped roll: 4,476 bytes, its document of 2,307 bytes at 0x0939 behind 1,717
 // bytes of code and print block.
