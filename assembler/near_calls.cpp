@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tools {
+namespace assembler {
 namespace {
 
 bool is_symbol_char(char c) {
@@ -309,4 +309,4 @@ std::string make_near_calls_16bit(const std::string& assembly) {
     return out;
 }
 
-} // namespace tools
+} // namespace assembler

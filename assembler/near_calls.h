@@ -3,10 +3,10 @@
 #pragma once
 #include <string>
 
-namespace tools {
+namespace assembler {
 
 // The assembly text with the calls and returns of the routines that qualify made 16-bit
 // (callw, retw); text without .code16gcc comes back as it is.
 std::string make_near_calls_16bit(const std::string& assembly);
 
-} // namespace tools
+} // namespace assembler

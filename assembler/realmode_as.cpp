@@ -19,7 +19,7 @@ bool rewrite_file(const char* path) {
     text << in.rdbuf();
     in.close();
     std::ofstream out(path, std::ios::trunc);
-    out << tools::make_near_calls_16bit(text.str());
+    out << assembler::make_near_calls_16bit(text.str());
     return bool(out);
 }
 

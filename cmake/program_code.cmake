@@ -24,6 +24,9 @@ function(program_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${PROGRAM_HOST_FLAGS})
+  # On the host the program code calls the platform interface through its host binding, which
+  # therefore follows it on every link line.
+  target_link_libraries(${name} PUBLIC pc_host)
   set(objects)
   foreach(src IN LISTS ARGN)
     if(src MATCHES "\\.cpp$")

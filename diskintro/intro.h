@@ -36,7 +36,7 @@ inline void set_vector(const SettingsField& f, pc::FarAddress at) {
 inline constexpr uint16_t mono_segment = 0xB000;
 inline bool mono_screen() { return get(field::screen_segment) == mono_segment; }
 
-// ---- Start-up, handlers and exit (start.cpp, handlers.cpp, cursor.cpp) ------------------------
+// ---- Start-up, handlers, the cursor and exit (start.cpp, handlers.cpp) -------------------------
 [[noreturn]] void start_up();
 void hook_dos_services();
 void install_break_handlers();

@@ -15,7 +15,7 @@
 #include "machine/program_file.h"
 #include "services/print_boxes.h"
 
-namespace tools {
+namespace formats {
 namespace {
 
 namespace field = book::field;
@@ -234,4 +234,4 @@ std::string check_book_file(std::span<const uint8_t> file) {
     return check_position_text(image, count, most_lines);
 }
 
-} // namespace tools
+} // namespace formats

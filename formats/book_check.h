@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
-namespace tools {
+namespace formats {
 
 // An empty string when the file is a book file the reader can run, else what is wrong with it.
 std::string check_book_file(std::span<const uint8_t> file);
 
-} // namespace tools
+} // namespace formats

@@ -10,7 +10,7 @@
 #include "formats/reader_image.h"
 #include "formats/text_cells.h"
 
-namespace tools {
+namespace formats {
 namespace {
 
 using namespace std::string_view_literals;
@@ -169,4 +169,4 @@ std::vector<uint8_t> make_book_image(const BookContents& book, std::span<const u
     return image;
 }
 
-} // namespace tools
+} // namespace formats

@@ -11,7 +11,7 @@
 #include "formats/image_writer.h"
 #include "formats/reader_image.h"
 
-namespace tools {
+namespace formats {
 
 // The settings of a book: those it shares with the roll, and its own.
 struct BookOptions : ReaderOptions {
@@ -53,4 +53,4 @@ uint32_t document_start(size_t code_size);
 // stack too little room.
 std::vector<uint8_t> make_book_image(const BookContents& book, std::span<const uint8_t> reader_code);
 
-} // namespace tools
+} // namespace formats

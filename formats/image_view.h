@@ -9,7 +9,7 @@
 #include "machine/program_file.h"
 #include "services/settings_field.h"
 
-namespace tools {
+namespace formats {
 
 class ImageView {
 public:
@@ -33,4 +33,4 @@ private:
     std::span<const uint8_t> bytes_;
 };
 
-} // namespace tools
+} // namespace formats

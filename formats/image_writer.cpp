@@ -6,7 +6,7 @@
 
 #include "machine/program_file.h"
 
-namespace tools {
+namespace formats {
 namespace {
 
 size_t at(const SettingsField& f) { return f.offset - machine::load_offset; }
@@ -44,4 +44,4 @@ std::vector<uint8_t> begin_program_image(uint16_t block_end, std::span<const uin
     return image;
 }
 
-} // namespace tools
+} // namespace formats

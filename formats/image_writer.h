@@ -14,7 +14,7 @@
 
 #include "services/settings_field.h"
 
-namespace tools {
+namespace formats {
 
 // A place in a document as a writer is given it: a line of a chapter (a roll's document is
 // chapter 0), or without a line the chapter's title (a book's) or the document as a whole (a
@@ -52,4 +52,4 @@ void append_word(std::vector<uint8_t>& out, uint16_t word);
 // from 0x0103 to block_end (zeros, for a SettingsWriter to fill), then code.
 std::vector<uint8_t> begin_program_image(uint16_t block_end, std::span<const uint8_t> code);
 
-} // namespace tools
+} // namespace formats

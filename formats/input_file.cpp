@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tools {
+namespace formats {
 namespace {
 
 [[noreturn]] void fail(const char* what, int error) {
@@ -42,4 +42,4 @@ std::vector<uint8_t> read_input_file(const std::string& path, size_t max_size) {
     }
 }
 
-} // namespace tools
+} // namespace formats

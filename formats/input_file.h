@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tools {
+namespace formats {
 
 // A file that cannot be read; what() says why ("cannot be opened: No such file or
 // directory", "is a directory, not a file", ...), without the path.
@@ -20,4 +20,4 @@ public:
 // `max_size` bytes.
 std::vector<uint8_t> read_input_file(const std::string& path, size_t max_size);
 
-} // namespace tools
+} // namespace formats

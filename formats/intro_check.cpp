@@ -9,7 +9,7 @@
 #include "formats/intro_image.h"
 #include "machine/program_file.h"
 
-namespace tools {
+namespace formats {
 namespace {
 
 namespace field = diskintro::field;
@@ -123,4 +123,4 @@ std::string check_intro_file(std::span<const uint8_t> file) {
     return {};
 }
 
-} // namespace tools
+} // namespace formats

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tools {
+namespace formats {
 
 // What is wrong with a compiled script: the statement at fault, counted from 0 in the order in
 // which they are stored, or whole_script.
@@ -33,4 +33,4 @@ std::optional<ScriptFault> check_intro_script(std::span<const uint8_t> script);
 // its segment, or a fault of its script (naming the statement).
 std::string check_intro_file(std::span<const uint8_t> file);
 
-} // namespace tools
+} // namespace formats

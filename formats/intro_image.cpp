@@ -8,7 +8,7 @@
 #include "formats/image_writer.h"
 #include "formats/program_file_writer.h"
 
-namespace tools {
+namespace formats {
 namespace {
 
 namespace field = diskintro::field;
@@ -87,7 +87,7 @@ std::vector<uint8_t> build_intro_image(std::span<const uint8_t> script, std::str
 std::vector<uint8_t> build_intro_file(std::span<const uint8_t> script, std::string_view banner,
                                       std::span<const uint8_t> program_code) {
     const std::vector<uint8_t> image = build_intro_image(script, banner, program_code);
-    return machine::make_program_file(image, machine::segment_minimum(uint32_t(image.size())));
+    return formats::make_program_file(image, machine::segment_minimum(uint32_t(image.size())));
 }
 
-} // namespace tools
+} // namespace formats

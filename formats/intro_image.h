@@ -12,7 +12,7 @@
 
 #include "formats/program_code.h"
 
-namespace tools {
+namespace formats {
 
 // The marker in front of the script; nothing reads it but the file check.
 inline constexpr std::string_view intro_script_marker = "SCRIPT";
@@ -41,4 +41,4 @@ std::vector<uint8_t> build_intro_file(std::span<const uint8_t> script,
                                       std::string_view banner = default_intro_banner,
                                       std::span<const uint8_t> program_code = intro_program_code());
 
-} // namespace tools
+} // namespace formats

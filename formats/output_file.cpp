@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tools {
+namespace formats {
 namespace {
 
 constexpr int max_links = 40; // as the system follows them before it gives ELOOP
@@ -126,4 +126,4 @@ bool same_file(const std::string& a, const std::string& b) {
            sa.st_ino == sb.st_ino;
 }
 
-} // namespace tools
+} // namespace formats

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace tools {
+namespace formats {
 
 // Throws std::runtime_error naming the path and the reason; no temporary file is left behind.
 void write_output_file(const std::string& path, std::span<const uint8_t> bytes);
@@ -17,4 +17,4 @@ void write_output_file(const std::string& path, std::span<const uint8_t> bytes);
 // True when both paths name one existing file, also through links or another path to it.
 bool same_file(const std::string& a, const std::string& b);
 
-} // namespace tools
+} // namespace formats

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace tools {
+namespace formats {
 
 PageReach& PageReach::cells(int32_t offset, uint32_t count) {
     if (count == 0) return *this;
@@ -34,4 +34,4 @@ std::string hex_word(uint16_t value) {
     return text;
 }
 
-} // namespace tools
+} // namespace formats

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace tools {
+namespace formats {
 
 inline constexpr int32_t page_bytes = 4000;
 inline constexpr int32_t row_bytes = 160;
@@ -40,4 +40,4 @@ private:
 // A position or other 16-bit value as the check names it: "0F9Eh".
 std::string hex_word(uint16_t value);
 
-} // namespace tools
+} // namespace formats

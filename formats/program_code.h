@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace tools {
+namespace formats {
 
 // The book reader (book::start_book with the reader services and pc/dos), from 0x03EF on.
 std::span<const uint8_t> book_reader_code();
@@ -18,4 +18,4 @@ std::span<const uint8_t> roll_reader_code();
 // 0x01E5, on.
 std::span<const uint8_t> intro_program_code();
 
-} // namespace tools
+} // namespace formats

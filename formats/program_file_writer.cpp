@@ -4,29 +4,29 @@
 #include <stdexcept>
 #include <string>
 
-namespace machine {
+namespace formats {
 
-ProgramHeader make_program_header(uint32_t image_size, uint16_t min_extra) {
-    const uint32_t file_size = image_size + program_header_size;
-    ProgramHeader h{};
+machine::ProgramHeader make_program_header(uint32_t image_size, uint16_t min_extra) {
+    const uint32_t file_size = image_size + machine::program_header_size;
+    machine::ProgramHeader h{};
     h.last_page_bytes = uint16_t(file_size % 512);
     h.pages = uint16_t((file_size + 511) / 512);
     h.relocations = 0;
-    h.header_paragraphs = program_header_size / 16;
+    h.header_paragraphs = machine::program_header_size / 16;
     h.min_extra = min_extra;
     h.max_extra = 0xFFFF;
     h.ss = 0xFFF0;
     h.sp = 0xFFFE;
     h.checksum = 0;
-    h.ip = load_offset;
+    h.ip = machine::load_offset;
     h.cs = 0xFFF0;
-    h.relocation_table = program_header_size;
+    h.relocation_table = machine::program_header_size;
     h.overlay = 0;
     return h;
 }
 
-std::array<uint8_t, program_header_size> encode_header(const ProgramHeader& h) {
-    std::array<uint8_t, program_header_size> out{};
+std::array<uint8_t, machine::program_header_size> encode_header(const machine::ProgramHeader& h) {
+    std::array<uint8_t, machine::program_header_size> out{};
     out[0] = 'M';
     out[1] = 'Z';
     const uint16_t words[] = {h.last_page_bytes, h.pages, h.relocations, h.header_paragraphs,
@@ -41,10 +41,10 @@ std::array<uint8_t, program_header_size> encode_header(const ProgramHeader& h) {
 }
 
 std::vector<uint8_t> make_program_file(std::span<const uint8_t> image) {
-    if (image.size() > max_image_with_stack)
+    if (image.size() > machine::max_image_with_stack)
         throw std::length_error("the image of " + std::to_string(image.size()) +
                                 " bytes does not fit its segment with its stack (at most " +
-                                std::to_string(max_image_with_stack) + " bytes)");
+                                std::to_string(machine::max_image_with_stack) + " bytes)");
     return make_program_file(image, program_minimum(uint32_t(image.size())));
 }
 
@@ -56,4 +56,4 @@ std::vector<uint8_t> make_program_file(std::span<const uint8_t> image, uint16_t 
     return file;
 }
 
-} // namespace machine
+} // namespace formats

@@ -2,7 +2,7 @@
 
 #include "formats/page_reach.h"
 
-namespace tools {
+namespace formats {
 
 std::string text_fields_fault(const ImageView& image, std::initializer_list<SettingsField> texts,
                               const SettingsField& block) {
@@ -80,4 +80,4 @@ int32_t labelled_number_reach(PageReach& reach, int32_t cell, uint32_t digits, u
     return first;
 }
 
-} // namespace tools
+} // namespace formats

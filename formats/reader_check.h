@@ -15,7 +15,7 @@
 #include "machine/program_file.h"
 #include "services/settings_field.h"
 
-namespace tools {
+namespace formats {
 
 // The settings block's texts end inside their fields; `block` is a text block whose row
 // strings and end mark lie inside its field.
@@ -58,4 +58,4 @@ uint32_t decimal_digits(uint32_t n);
 int32_t labelled_number_reach(PageReach& reach, int32_t cell, uint32_t digits, uint32_t label_bytes,
                               uint32_t label_cells);
 
-} // namespace tools
+} // namespace formats

@@ -6,7 +6,7 @@
 #include "machine/program_file.h"
 #include "roll/roll_settings.h"
 
-namespace tools {
+namespace formats {
 
 std::string quit_box(char blink_letter) {
     const std::string border(13, '\xC4');
@@ -65,4 +65,4 @@ std::string describe(ReaderKind kind) {
     }
 }
 
-} // namespace tools
+} // namespace formats

@@ -14,7 +14,7 @@
 #include "formats/image_writer.h"
 #include "services/settings_field.h"
 
-namespace tools {
+namespace formats {
 
 // The settings that the book and the roll share: fields of the same name and role in both
 // settings blocks, with the values that every shipped file holds.
@@ -63,4 +63,4 @@ ReaderKind reader_kind(std::span<const uint8_t> file);
 // "a book file", "a roll file", or "not a reader file".
 std::string describe(ReaderKind kind);
 
-} // namespace tools
+} // namespace formats

@@ -12,7 +12,7 @@
 #include "roll/roll_texts.h"
 #include "services/print_boxes.h"
 
-namespace tools {
+namespace formats {
 namespace {
 
 namespace field = roll::field;
@@ -139,4 +139,4 @@ std::string check_roll_file(std::span<const uint8_t> file) {
     return check_document(image, document);
 }
 
-} // namespace tools
+} // namespace formats

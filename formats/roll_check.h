@@ -5,10 +5,10 @@
 #include <span>
 #include <string>
 
-namespace tools {
+namespace formats {
 
 // An empty string when the file is a roll file the reader can run, else what is wrong with it
 // (a book file is named as such).
 std::string check_roll_file(std::span<const uint8_t> file);
 
-} // namespace tools
+} // namespace formats

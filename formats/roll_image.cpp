@@ -9,7 +9,7 @@
 #include "roll/roll_settings.h"
 #include "roll/roll_texts.h"
 
-namespace tools {
+namespace formats {
 namespace {
 
 namespace field = roll::field;
@@ -90,7 +90,7 @@ std::vector<uint8_t> make_roll_file(const RollContents& roll, std::span<const ui
     s.put(field::quit_box, quit_box('f'));
     s.put(field::display_flags, o.hide_line_number ? roll::hide_line_number : 0);
     s.put(field::print_enabled, o.print_enabled ? 1 : 0);
-    return machine::make_program_file(image);
+    return formats::make_program_file(image);
 }
 
-} // namespace tools
+} // namespace formats

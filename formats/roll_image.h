@@ -11,7 +11,7 @@
 #include "formats/image_writer.h"
 #include "formats/reader_image.h"
 
-namespace tools {
+namespace formats {
 
 // What a roll's image holds. The title and the lines are CP437 (the lines as document lines,
 // without their NULs, and without the closing 0x1A line, which the writer adds).
@@ -42,4 +42,4 @@ uint32_t roll_document_start(size_t code_size);
 // longer than its field allows.
 std::vector<uint8_t> make_roll_file(const RollContents& roll, std::span<const uint8_t> reader_code);
 
-} // namespace tools
+} // namespace formats

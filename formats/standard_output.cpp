@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace tools {
+namespace formats {
 
 std::streamsize DescriptorBuffer::xsputn(const char* text, std::streamsize size) {
     if (error_) return 0;
@@ -33,4 +33,4 @@ bool StandardOutput::report_failure(std::string_view program, std::ostream& err)
     return true;
 }
 
-} // namespace tools
+} // namespace formats

@@ -7,7 +7,7 @@
 #include <streambuf>
 #include <string_view>
 
-namespace tools {
+namespace formats {
 
 class DescriptorBuffer : public std::streambuf {
 public:
@@ -36,4 +36,4 @@ private:
     DescriptorBuffer buffer_;
 };
 
-} // namespace tools
+} // namespace formats

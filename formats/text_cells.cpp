@@ -1,6 +1,6 @@
 #include "formats/text_cells.h"
 
-namespace tools {
+namespace formats {
 namespace {
 
 bool is_hex_digit(uint8_t b) {
@@ -60,4 +60,4 @@ std::string document_line_fault(std::string_view line) {
     return {};
 }
 
-} // namespace tools
+} // namespace formats

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace tools {
+namespace formats {
 
 // A document line takes at most this many cells: a window row holds one more.
 constexpr unsigned max_line_cells = 77;
@@ -28,4 +28,4 @@ uint8_t unfinished_code(std::string_view bytes, Markup markup);
 // byte after it, or more than max_line_cells cells. Empty when it is fit.
 std::string document_line_fault(std::string_view line);
 
-} // namespace tools
+} // namespace formats

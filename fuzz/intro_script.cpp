@@ -11,7 +11,7 @@ namespace fuzz {
 
 std::string check_input(std::span<const uint8_t> input) {
     return build_check_and_run(
-        input, [](std::string_view source) { return tools::build_intro_file(tools::parse_intro_script(source)); },
+        input, [](std::string_view source) { return formats::build_intro_file(tools::parse_intro_script(source)); },
         intro_run());
 }
 

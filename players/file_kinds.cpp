@@ -6,9 +6,9 @@
 
 namespace players {
 
-const FileKind book_file{"book file", "book", tools::check_book_file};
-const FileKind roll_file{"roll file", "roll", tools::check_roll_file};
-const FileKind intro_file{"introduction file", "diskintro", tools::check_intro_file};
+const FileKind book_file{"book file", "book", formats::check_book_file};
+const FileKind roll_file{"roll file", "roll", formats::check_roll_file};
+const FileKind intro_file{"introduction file", "diskintro", formats::check_intro_file};
 
 namespace {
 const FileKind* const known_kinds[] = {&book_file, &roll_file, &intro_file};

@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    tools::StandardOutput out;
+    formats::StandardOutput out;
     const int status = players::run_player(players::PLAYER(), args, out, std::cerr);
     return out.report_failure(players::PLAYER().name, std::cerr) ? players::status::output_failed : status;
 }

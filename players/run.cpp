@@ -31,7 +31,7 @@ struct Request {
 // through a link or another path to it. Throws UsageError.
 void spare_the_played_file(const PlayerOptions& options, const std::string& played) {
     const auto refuse_same = [&](const std::string& option, const std::string& path) {
-        if (tools::same_file(path, played))
+        if (formats::same_file(path, played))
             throw UsageError(option + " " + path + " names the file being played, " + played + "; give another file");
     };
     if (options.dump) refuse_same("--dump", *options.dump);
@@ -55,8 +55,8 @@ int read_program_file(const Program& program, Request& request, std::ostream& er
     const std::string name(program.name);
     const std::string& path = request.path;
     try {
-        request.file = tools::read_input_file(path, max_file_size);
-    } catch (const tools::InputError& e) {
+        request.file = formats::read_input_file(path, max_file_size);
+    } catch (const formats::InputError& e) {
         err << name << ": " << path << " " << e.what() << "\n";
         return status::unreadable;
     }
@@ -215,7 +215,7 @@ bool write_dump(const std::string& path, const RunReport& report, const std::str
     const auto* page = reinterpret_cast<const uint8_t*>(report.text_page.data());
     out.flush(); // a dump to /dev/stdout comes behind the screen
     try {
-        tools::write_output_file(path, {page, report.text_page.size()});
+        formats::write_output_file(path, {page, report.text_page.size()});
     } catch (const std::exception& e) {
         err << name << ": " << e.what() << "\n";
         return false;

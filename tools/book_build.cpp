@@ -6,8 +6,8 @@
 namespace tools {
 namespace {
 
-BookContents contents_of(const BookDescription& book) {
-    BookContents contents{book.title, book.options, {}};
+formats::BookContents contents_of(const BookDescription& book) {
+    formats::BookContents contents{book.title, book.options, {}};
     contents.chapters.reserve(book.chapters.size());
     for (const BookChapter& chapter : book.chapters) contents.chapters.push_back({chapter.title, chapter.lines});
     return contents;
@@ -15,7 +15,7 @@ BookContents contents_of(const BookDescription& book) {
 
 // The source line of a chapter's title or of one of its lines; 0 (the source as a whole) for a
 // description that does not say.
-int source_line(const BookDescription& book, const DocumentPlace& place) {
+int source_line(const BookDescription& book, const formats::DocumentPlace& place) {
     if (place.chapter >= book.chapters.size()) return 0;
     const BookChapter& chapter = book.chapters[place.chapter];
     if (!place.line) return chapter.source_line;
@@ -26,14 +26,14 @@ int source_line(const BookDescription& book, const DocumentPlace& place) {
 
 std::vector<uint8_t> build_book_image(const BookDescription& book, std::span<const uint8_t> reader_code) {
     try {
-        return make_book_image(contents_of(book), reader_code);
-    } catch (const DocumentError& e) {
+        return formats::make_book_image(contents_of(book), reader_code);
+    } catch (const formats::DocumentError& e) {
         throw SourceError(source_line(book, e.place), e.what());
     }
 }
 
 std::vector<uint8_t> build_book_file(const BookDescription& book, std::span<const uint8_t> reader_code) {
-    return machine::make_program_file(build_book_image(book, reader_code));
+    return formats::make_program_file(build_book_image(book, reader_code));
 }
 
 } // namespace tools

@@ -15,10 +15,10 @@ namespace tools {
 // SourceError (naming the first source line that does not fit) when the image would leave the
 // stack too little room.
 std::vector<uint8_t> build_book_image(const BookDescription& book,
-                                      std::span<const uint8_t> reader_code = book_reader_code());
+                                      std::span<const uint8_t> reader_code = formats::book_reader_code());
 
 // The whole program file: header and image.
 std::vector<uint8_t> build_book_file(const BookDescription& book,
-                                     std::span<const uint8_t> reader_code = book_reader_code());
+                                     std::span<const uint8_t> reader_code = formats::book_reader_code());
 
 } // namespace tools

@@ -6,11 +6,11 @@ namespace tools {
 namespace {
 
 std::string parse_book_title(const Directive& d) {
-    const std::string title = title_value(d, Markup::marked_text, max_book_title_bytes);
-    const unsigned cells = count_cells(title, Markup::marked_text);
-    if (cells > max_book_title_cells)
+    const std::string title = title_value(d, formats::Markup::marked_text, formats::max_book_title_bytes);
+    const unsigned cells = formats::count_cells(title, formats::Markup::marked_text);
+    if (cells > formats::max_book_title_cells)
         throw TextError("the title takes " + std::to_string(cells) + " cells; at most " +
-                        std::to_string(max_book_title_cells) +
+                        std::to_string(formats::max_book_title_cells) +
                         " can be centred on the top row inside the frame");
     return title;
 }
@@ -18,17 +18,17 @@ std::string parse_book_title(const Directive& d) {
 std::string parse_chapter_title(std::string_view arg) {
     if (arg.empty()) throw TextError("the chapter has no title");
     const std::string title = utf8_to_cp437(arg, false);
-    if (title.size() + 1 > max_chapter_title_bytes)
+    if (title.size() + 1 > formats::max_chapter_title_bytes)
         throw TextError("the chapter title has " + std::to_string(title.size()) +
                         " characters; an index row holds " +
-                        std::to_string(max_chapter_title_bytes - 1));
+                        std::to_string(formats::max_chapter_title_bytes - 1));
     return title;
 }
 
-constexpr auto reader_settings = reader_setting_directives<BookOptions>();
-const SettingDirective<BookOptions>* find_book_setting(std::string_view name) {
-    if (auto setting = find_setting<BookOptions>(reader_settings, name)) return setting;
-    return find_setting<BookOptions>(book_only_setting_directives, name);
+constexpr auto reader_settings = reader_setting_directives<formats::BookOptions>();
+const SettingDirective<formats::BookOptions>* find_book_setting(std::string_view name) {
+    if (auto setting = find_setting<formats::BookOptions>(reader_settings, name)) return setting;
+    return find_setting<formats::BookOptions>(book_only_setting_directives, name);
 }
 
 // The source read line by line; every fault is noted and reading goes on, so that the faults
@@ -66,7 +66,7 @@ private:
             book_.chapters.back().title = parse_chapter_title(d.value);
             return;
         }
-        const SettingDirective<BookOptions>* setting = find_book_setting(d.name);
+        const SettingDirective<formats::BookOptions>* setting = find_book_setting(d.name);
         if (d.name != "title" && !setting)
             throw TextError("unknown directive @" + d.name + " (write @@ for a line that begins with '@')");
         if (!book_.chapters.empty()) throw TextError("@" + d.name + " must stand before the first @chapter");

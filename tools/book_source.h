@@ -29,9 +29,10 @@ namespace tools {
 // The settings directives that only a book source knows (here, so that a roll's source refuses
 // them by name without the book's reading):
 //   @hide_chapter_numbers yes|no  @open_on_index yes|no
-inline constexpr SettingDirective<BookOptions> book_only_setting_directives[] = {
-    {"hide_chapter_numbers", [](BookOptions& o, const Directive& d) { o.hide_chapter_numbers = yes_no_value(d); }},
-    {"open_on_index", [](BookOptions& o, const Directive& d) { o.open_on_index = yes_no_value(d); }},
+inline constexpr SettingDirective<formats::BookOptions> book_only_setting_directives[] = {
+    {"hide_chapter_numbers",
+     [](formats::BookOptions& o, const Directive& d) { o.hide_chapter_numbers = yes_no_value(d); }},
+    {"open_on_index", [](formats::BookOptions& o, const Directive& d) { o.open_on_index = yes_no_value(d); }},
 };
 
 // A chapter with the source lines it came from.
@@ -44,7 +45,7 @@ struct BookChapter {
 
 struct BookDescription {
     std::string title; // CP437 marked text
-    BookOptions options;
+    formats::BookOptions options;
     std::vector<BookChapter> chapters;
 };
 

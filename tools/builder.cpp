@@ -100,7 +100,7 @@ int run_builder(const Builder& builder, const std::vector<std::string>& args, st
     BuilderArgs parsed;
     try {
         parsed = parse_args(args, std::string(builder.source_name));
-        if (!parsed.help && same_file(parsed.source, parsed.output))
+        if (!parsed.help && formats::same_file(parsed.source, parsed.output))
             throw UsageError("the output file " + parsed.output + " is the source itself");
         if (!parsed.help && is_directory(parsed.output))
             throw UsageError("the output " + parsed.output + " is a directory; give the path of a file");
@@ -115,14 +115,14 @@ int run_builder(const Builder& builder, const std::vector<std::string>& args, st
 
     std::vector<uint8_t> source;
     try {
-        source = read_input_file(parsed.source, max_source_size);
-    } catch (const InputError& e) {
+        source = formats::read_input_file(parsed.source, max_source_size);
+    } catch (const formats::InputError& e) {
         err << name << ": " << parsed.source << ' ' << e.what() << '\n';
         return builder_status::refused;
     }
     try {
         const auto file = builder.build(std::string_view(reinterpret_cast<const char*>(source.data()), source.size()));
-        write_output_file(parsed.output, file);
+        formats::write_output_file(parsed.output, file);
     } catch (const SourceError& e) {
         report(e, parsed.source, err);
         return builder_status::refused;
@@ -134,7 +134,7 @@ int run_builder(const Builder& builder, const std::vector<std::string>& args, st
 }
 
 int builder_main(const Builder& builder, int argc, char** argv) {
-    StandardOutput out;
+    formats::StandardOutput out;
     const int status = run_builder(builder, {argv + 1, argv + argc}, out, std::cerr);
     return out.report_failure(builder.name, std::cerr) ? builder_status::output_failed : status;
 }

@@ -109,7 +109,7 @@ std::string encode_document_line(std::string_view utf8) {
             line += text[i++];
         }
     }
-    if (const std::string fault = document_line_fault(line); !fault.empty()) throw TextError(fault);
+    if (const std::string fault = formats::document_line_fault(line); !fault.empty()) throw TextError(fault);
     return line;
 }
 

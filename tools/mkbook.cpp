@@ -20,7 +20,7 @@ const std::string usage = tools::reader_builder_usage(
         "                            below it are its text, at most 77 columns each\n");
 
 std::vector<uint8_t> build(std::string_view source) {
-    return tools::checked_file(tools::build_book_file(tools::parse_book_source(source)), tools::check_book_file);
+    return tools::checked_file(tools::build_book_file(tools::parse_book_source(source)), formats::check_book_file);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ constexpr const char* usage =
     "output could not be written.\n";
 
 std::vector<uint8_t> build(std::string_view source) {
-    return tools::checked_file(tools::build_intro_file(tools::parse_intro_script(source)), tools::check_intro_file);
+    return tools::checked_file(formats::build_intro_file(tools::parse_intro_script(source)), formats::check_intro_file);
 }
 
 } // namespace

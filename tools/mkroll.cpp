@@ -21,7 +21,7 @@ const std::string usage = tools::reader_builder_usage(
         "                            every line\n");
 
 std::vector<uint8_t> build(std::string_view source) {
-    return tools::checked_file(tools::build_roll_file(tools::parse_roll_source(source)), tools::check_roll_file);
+    return tools::checked_file(tools::build_roll_file(tools::parse_roll_source(source)), formats::check_roll_file);
 }
 
 } // namespace

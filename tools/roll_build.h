@@ -17,6 +17,6 @@ namespace tools {
 // the limit when the image would leave the stack too little room; std::length_error for a
 // title longer than its field allows.
 std::vector<uint8_t> build_roll_file(const RollDescription& roll,
-                                     std::span<const uint8_t> reader_code = roll_reader_code());
+                                     std::span<const uint8_t> reader_code = formats::roll_reader_code());
 
 } // namespace tools

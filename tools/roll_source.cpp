@@ -8,7 +8,7 @@ namespace tools {
 namespace {
 
 // A roll takes @page_lines 0 as well: a form feed after every printed line.
-constexpr auto roll_settings = reader_setting_directives<ReaderOptions, 0>();
+constexpr auto roll_settings = reader_setting_directives<formats::ReaderOptions, 0>();
 
 // Row 0 from column 2 up to the frame's corner on column 79.
 constexpr unsigned top_border_cells = 77;
@@ -17,14 +17,14 @@ constexpr unsigned top_border_cells = 77;
 // when it shows none: the document fits the window, or the counter is hidden.
 unsigned widest_counter_cells(const RollDescription& roll) {
     const size_t line_count = roll.lines.size() + 1; // the closing line counted
-    if (roll.options.hide_line_number || line_count <= roll_text_rows) return 0;
-    return 7 + decimal_digits(uint32_t(line_count - roll_text_rows + 1));
+    if (roll.options.hide_line_number || line_count <= formats::roll_text_rows) return 0;
+    return 7 + formats::decimal_digits(uint32_t(line_count - formats::roll_text_rows + 1));
 }
 
 // What is wrong with a directive that is no setting of a roll.
 std::string not_a_roll_directive(const Directive& d) {
     if (d.name == "chapter") return "@chapter belongs in a book's source; a roll is one document without chapters";
-    if (find_setting<BookOptions>(book_only_setting_directives, d.name))
+    if (find_setting<formats::BookOptions>(book_only_setting_directives, d.name))
         return "@" + d.name + " is a setting of a book; a roll has none";
     return "unknown directive @" + d.name + " (write @@ for a line that begins with '@')";
 }
@@ -61,17 +61,18 @@ private:
     void take_setting(const SourceLine& line) {
         const auto d = directive_of(line.text);
         if (!d) return; // a blank line among the settings
-        const SettingDirective<ReaderOptions>* setting = find_setting<ReaderOptions>(roll_settings, d->name);
+        const SettingDirective<formats::ReaderOptions>* setting =
+            find_setting<formats::ReaderOptions>(roll_settings, d->name);
         if (d->name != "title" && !setting) throw TextError(not_a_roll_directive(*d));
         given_.note(*d, line.number);
         if (setting) return setting->apply(roll_.options, *d);
         title_line_ = line.number;
-        roll_.title = title_value(*d, Markup::document_line, max_roll_title_bytes);
+        roll_.title = title_value(*d, formats::Markup::document_line, formats::max_roll_title_bytes);
     }
 
     void take_line(const SourceLine& line) {
         if (const auto d = directive_of(line.text)) {
-            if (d->name == "title" || find_setting<ReaderOptions>(roll_settings, d->name))
+            if (d->name == "title" || find_setting<formats::ReaderOptions>(roll_settings, d->name))
                 throw TextError("@" + d->name + " must stand before the document, which begins on line " +
                                 std::to_string(first_line_) + " (write @@ for a line that begins with '@')");
             throw TextError(not_a_roll_directive(*d));
@@ -84,7 +85,7 @@ private:
     void check_whole() {
         if (!given_.given("title")) faults_.add(0, "the roll has no @title");
         if (roll_.lines.empty()) faults_.add(0, "the roll has no document: its lines follow the settings");
-        const unsigned cells = count_cells(roll_.title, Markup::document_line);
+        const unsigned cells = formats::count_cells(roll_.title, formats::Markup::document_line);
         if (cells <= max_roll_title_cells(roll_)) return;
         const unsigned counter = widest_counter_cells(roll_);
         faults_.add(title_line_,

@@ -23,7 +23,7 @@ namespace tools {
 
 // A roll as its source describes it: what its image holds, with the source line of each
 // document line.
-struct RollDescription : RollContents {
+struct RollDescription : formats::RollContents {
     std::vector<int> source_lines;
 };
 

@@ -131,10 +131,10 @@ void colour_table(std::array<uint8_t, 10>& table, const Directive& d) {
     }
 }
 
-std::string title_value(const Directive& d, Markup markup, size_t max_bytes) {
+std::string title_value(const Directive& d, formats::Markup markup, size_t max_bytes) {
     if (d.value.empty()) throw TextError("the title is empty");
     const std::string title = utf8_to_cp437(d.value, false);
-    if (unfinished_code(title, markup) == '#')
+    if (formats::unfinished_code(title, markup) == '#')
         throw TextError("a '#' ends the title; write ## for a '#' character");
     if (title.size() > max_bytes)
         throw TextError("the title has " + std::to_string(title.size()) + " bytes; its field holds " +

@@ -92,7 +92,7 @@ std::vector<uint8_t> hex_bytes_value(const Directive& d, size_t count);
 void colour_table(std::array<uint8_t, 10>& table, const Directive& d);
 // A title: CP437 text with the markup of `markup`, not empty, not ended by a lone '#', at most
 // `max_bytes` bytes (codes included). How many cells it may take is the builder's to say.
-std::string title_value(const Directive& d, Markup markup, size_t max_bytes);
+std::string title_value(const Directive& d, formats::Markup markup, size_t max_bytes);
 
 // Notes the directives that may be given once each; throws TextError on the second.
 class GivenOnce {

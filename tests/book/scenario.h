@@ -1,5 +1,5 @@
 // Scenarios of the book reader: a small book built from a source in the test, run on both
-// engines with a key script (tests/engine/reader_scenario.h), and what the run left.
+// engines with a key script (tests/shared/reader_scenario.h), and what the run left.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "book/reader.h"
 #include "machine/key_script.h"
 #include "machine/machine.h"
-#include "tests/engine/reader_scenario.h"
+#include "tests/shared/reader_scenario.h"
 
 namespace book_test {
 

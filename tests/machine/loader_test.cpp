@@ -16,9 +16,9 @@ std::vector<uint8_t> image_of(size_t size) {
 
 // A program file whose header went through `change` after it was made right.
 std::vector<uint8_t> file_with(size_t image_size, const std::function<void(ProgramHeader&)>& change) {
-    ProgramHeader h = make_program_header(uint32_t(image_size), program_minimum(uint32_t(image_size)));
+    ProgramHeader h = formats::make_program_header(uint32_t(image_size), formats::program_minimum(uint32_t(image_size)));
     change(h);
-    const auto header = encode_header(h);
+    const auto header = formats::encode_header(h);
     std::vector<uint8_t> file(header.begin(), header.end());
     const auto image = image_of(image_size);
     file.insert(file.end(), image.begin(), image.end());
@@ -71,7 +71,7 @@ TEST(Loader, PlacesTheImageBehindThePrefix) {
     const uint16_t psp = m.program_segment();
     m.write8(psp, 0x8000, 0xAA); // left over from before: loading clears the block
     const auto image = image_of(max_image_with_stack);
-    m.load(make_program_file(image), " 3");
+    m.load(formats::make_program_file(image), " 3");
 
     for (size_t i = 0; i < image.size(); i += 0x1111) EXPECT_EQ(m.read8(psp, uint16_t(0x100 + i)), image[i]);
     EXPECT_EQ(m.read8(psp, uint16_t(0x100 + image.size() - 1)), image.back());
@@ -92,7 +92,7 @@ TEST(Loader, PlacesTheImageBehindThePrefix) {
     EXPECT_EQ(e.ip, 0x0100);
     EXPECT_EQ(e.sp, 0xFFFE);
     // The block reaches far enough for the readers' screen-save buffer.
-    Regs keep = test::ah(0x4A, block_paragraphs_needed);
+    Regs keep = test::ah(0x4A, formats::block_paragraphs_needed);
     keep.es = psp;
     EXPECT_FALSE(test::call(m, 0x21, keep).carry);
 }
@@ -105,7 +105,7 @@ TEST(Loader, CommandTails) {
     const Case cases[] = {{"", 0}, {" 12 /x", 6}, {std::string(126, '9'), 126}, {std::string(200, '9'), 126}};
     for (const auto& c : cases) {
         Machine m;
-        m.load(make_program_file(image_of(100)), c.tail);
+        m.load(formats::make_program_file(image_of(100)), c.tail);
         const uint16_t psp = m.program_segment();
         EXPECT_EQ(m.read8(psp, 0x80), c.length);
         for (uint16_t i = 0; i < c.length; ++i) EXPECT_EQ(m.read8(psp, uint16_t(0x81 + i)), uint8_t(c.tail[i]));

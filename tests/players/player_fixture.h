@@ -1,32 +1,26 @@
 // A player program run as it is run from the command line: a folder of the test's own for its
-// files, and what each run wrote to standard output and error. The book's and the roll's
-// player tests build on it with files of their kind.
+// files, and what each run wrote to standard output and error. The tests of the book's, the
+// roll's and the introduction's players build on it with files of their kind.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "players/programs.h"
+#include "tests/shared/read_file.h"
+#include "tests/shared/test_folder.h"
 
 namespace player_test {
 
 class PlayerFixture : public ::testing::Test {
 protected:
     explicit PlayerFixture(const players::Program& program)
-        : dir(std::filesystem::path(::testing::TempDir()) /
-              (std::string(program.name) + "_player_" + std::to_string(::getpid()))),
-          program_(program) {
-        std::filesystem::create_directories(dir);
-    }
-    ~PlayerFixture() override { std::filesystem::remove_all(dir); }
+        : folder(std::string(program.name) + "_player"), program_(program) {}
 
     // Writes a file into the folder; gives back its path.
     std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -34,10 +28,7 @@ protected:
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
     }
-    static std::string read(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    static std::string read(const std::string& path) { return test::read_text(path); }
     // Runs the player with args (without the program name); out and err hold what it wrote.
     int run(const std::vector<std::string>& args) {
         out.str("");
@@ -52,7 +43,8 @@ protected:
         return rows;
     }
 
-    std::filesystem::path dir;
+    test::TestFolder folder;
+    std::filesystem::path dir = folder.path();
     std::ostringstream out, err;
 
 private:

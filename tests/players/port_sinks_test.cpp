@@ -6,10 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "players/port_sinks.h"
-#include "tests/in_folder.h"
+#include "tests/shared/in_folder.h"
+#include "tests/shared/read_file.h"
+#include "tests/shared/test_folder.h"
 
 namespace players {
 namespace {
@@ -18,20 +19,9 @@ using machine::Port;
 
 class PortDestinations : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("port_sinks_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string read(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::filesystem::path dir;
+    std::string read(const std::filesystem::path& p) { return test::read_text(p); }
+    test::TestFolder folder{"port_sinks"};
+    std::filesystem::path dir = folder.path();
 };
 
 TEST_F(PortDestinations, AFileIsAppendedTo) {

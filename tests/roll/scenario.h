@@ -1,5 +1,5 @@
 // Scenarios of the roll reader: a small roll made in the test, run on both engines with a key
-// script (tests/engine/reader_scenario.h), and what the run left.
+// script (tests/shared/reader_scenario.h), and what the run left.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "roll/reader.h"
-#include "tests/engine/reader_scenario.h"
+#include "tests/shared/reader_scenario.h"
 #include "tools/roll_build.h"
 
 namespace roll_test {

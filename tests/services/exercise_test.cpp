@@ -2,8 +2,6 @@
 // same screen, cursor, printer bytes, bells and exit code.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,9 +9,10 @@
 #include "machine/key_script.h"
 #include "machine/x86_engine.h"
 #include "pc/host/native_run.h"
-#include "tests/engine/run_outcome.h"
-#include "tests/engine/x86_test_options.h"
 #include "tests/services/exercise.h"
+#include "tests/shared/read_file.h"
+#include "tests/shared/run_outcome.h"
+#include "tests/shared/x86_test_options.h"
 #include "tools/book_build.h"
 
 namespace services_test {
@@ -26,8 +25,7 @@ using machine::PortId;
 
 // The exercise's code as the builder places it: everything of the image behind the settings.
 std::vector<uint8_t> exercise_code() {
-    std::ifstream in(EXERCISE_IMAGE, std::ios::binary);
-    const std::vector<uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> image = test::read_file(EXERCISE_IMAGE);
     const size_t settings_end = book::book_settings_end - 0x0100;
     if (image.size() <= settings_end) return {};
     return {image.begin() + settings_end, image.end()};

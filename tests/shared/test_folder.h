@@ -1,0 +1,37 @@
+// A folder of the running test's own for the files it writes: in the tests' temporary folder,
+// named for this process and the test, empty when the test starts and removed when it ends.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace test {
+
+class TestFolder {
+public:
+    // `prefix` names the tests that use it, such as "output_file".
+    explicit TestFolder(const std::string& prefix)
+        : path_(std::filesystem::path(::testing::TempDir()) /
+                (prefix + "_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TestFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+} // namespace test
