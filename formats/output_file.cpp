@@ -1,10 +1,15 @@
 #include "formats/output_file.h"
 
+#include "formats/descriptor_write.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <stdexcept>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace formats {
@@ -22,16 +27,26 @@ struct Target {
     bool descriptor = false; // a descriptor's name (/dev/stdout, /dev/fd/N): no path to replace
 };
 
-Target follow_links(const std::string& path) {
+// The folder whose links name what descriptors are open on, when the system shows one. An empty
+// folder where /proc would be mounted does not count: every link on that disk would be taken
+// for a descriptor's name.
+std::optional<dev_t> descriptor_links_device() {
+    struct statfs kind {};
     struct stat proc {};
-    const bool have_proc = lstat("/proc", &proc) == 0;
+    if (statfs("/proc", &kind) != 0 || kind.f_type != PROC_SUPER_MAGIC || lstat("/proc", &proc) != 0)
+        return std::nullopt;
+    return proc.st_dev;
+}
+
+Target follow_links(const std::string& path) {
+    const std::optional<dev_t> descriptor_links = descriptor_links_device();
     std::string at = path;
     for (int hops = 0; hops < max_links; ++hops) {
         struct stat link {};
         if (lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return {at};
         // The links of /proc name what a descriptor is open on, which may be no path at all
         // ("pipe:[1234]") or a file that the descriptor's owner writes to itself.
-        if (have_proc && link.st_dev == proc.st_dev) return {path, true};
+        if (link.st_dev == descriptor_links) return {at, true};
         std::string target(size_t(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
         const ssize_t n = readlink(at.c_str(), target.data(), target.size());
         if (n < 0) fail("write", path, errno);
@@ -46,28 +61,38 @@ Target follow_links(const std::string& path) {
     fail("write", path, ELOOP);
 }
 
-// 0, or the error that stopped the writing.
-int write_all(int fd, std::span<const uint8_t> bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return errno;
-        done += size_t(n);
-    }
-    return 0;
+// The descriptor of this process that `at` names (/proc/self/fd/N, also reached as /dev/fd/N or
+// /dev/stdout), or -1 when it names none of ours.
+int own_descriptor(const std::string& at) {
+    const size_t slash = at.rfind('/');
+    const std::string number = at.substr(slash + 1);
+    if (slash == std::string::npos || number.empty() || number.size() > 9 ||
+        number.find_first_not_of("0123456789") != std::string::npos)
+        return -1;
+    struct stat folder {}, own {}, named {}, open_on {};
+    const int fd = std::stoi(number);
+    if (stat(slash == 0 ? "/" : at.substr(0, slash).c_str(), &folder) != 0 || stat("/proc/self/fd", &own) != 0 ||
+        folder.st_dev != own.st_dev || folder.st_ino != own.st_ino || fstat(fd, &open_on) != 0 ||
+        stat(at.c_str(), &named) != 0 || named.st_dev != open_on.st_dev || named.st_ino != open_on.st_ino)
+        return -1;
+    return fd;
 }
 
 // A device, a FIFO, a terminal or a descriptor's name: the bytes go there as they are written.
-// A regular file reached through a descriptor's name gets them behind what it holds, so that
-// what the shell set up (> or >>) and what went there before stay as they are.
-void write_directly(const std::string& path, std::span<const uint8_t> bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+// A descriptor of ours is written through, at its own place, as `cat` would write it: what the
+// shell set up (> or >>) holds, and what it writes there next comes behind the bytes. Another's
+// descriptor that is open on a regular file gets them behind what the file holds.
+void write_directly(const std::string& path, const std::string& at, std::span<const uint8_t> bytes) {
+    if (const int own = own_descriptor(at); own >= 0) {
+        if (const int error = write_all(own, bytes.data(), bytes.size())) fail("write", path, error);
+        return;
+    }
+    const int fd = open(at.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) fail("write", path, errno);
     struct stat status {};
     int error = fstat(fd, &status) != 0 ? errno : 0;
     if (!error && S_ISREG(status.st_mode) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_APPEND) != 0) error = errno;
-    if (!error) error = write_all(fd, bytes);
+    if (!error) error = write_all(fd, bytes.data(), bytes.size());
     if (close(fd) != 0 && !error) error = errno;
     if (error) fail("write", path, error);
 }
@@ -91,7 +116,7 @@ void replace(const std::string& path, const std::string& target, const struct st
         umask(mask);
         mode = 0666 & ~mask;
     }
-    int error = write_all(fd, bytes);
+    int error = write_all(fd, bytes.data(), bytes.size());
     if (!error && (fchmod(fd, mode) != 0 || fsync(fd) != 0)) error = errno;
     if (close(fd) != 0 && !error) error = errno;
     if (error) {
@@ -109,14 +134,14 @@ void replace(const std::string& path, const std::string& target, const struct st
 
 void write_output_file(const std::string& path, std::span<const uint8_t> bytes) {
     const Target target = follow_links(path);
-    if (target.descriptor) return write_directly(path, bytes);
+    if (target.descriptor) return write_directly(path, target.path, bytes);
     struct stat status {};
     if (stat(target.path.c_str(), &status) != 0) {
         if (errno != ENOENT) fail("write", path, errno);
         return replace(path, target.path, nullptr, bytes);
     }
     if (S_ISDIR(status.st_mode)) fail("write", path, EISDIR);
-    if (!S_ISREG(status.st_mode)) return write_directly(path, bytes);
+    if (!S_ISREG(status.st_mode)) return write_directly(path, target.path, bytes);
     replace(path, target.path, &status, bytes);
 }
 

@@ -1,24 +1,14 @@
 #include "formats/standard_output.h"
 
-#include <cerrno>
+#include "formats/descriptor_write.h"
+
 #include <cstring>
-#include <unistd.h>
 
 namespace formats {
 
 std::streamsize DescriptorBuffer::xsputn(const char* text, std::streamsize size) {
-    if (error_) return 0;
-    std::streamsize done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd_, text + done, size_t(size - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error_ = errno;
-            break;
-        }
-        done += n;
-    }
-    return done;
+    if (!error_) error_ = write_all(fd_, text, size_t(size));
+    return error_ ? 0 : size;
 }
 
 DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type ch) {

@@ -97,11 +97,12 @@ TEST_F(OutputFile, WhatIsNoRegularFileIsWrittenDirectly) {
     struct stat before {};
     ASSERT_EQ(fstat(redirected, &before), 0);
     formats::write_output_file("/dev/fd/" + std::to_string(redirected), bytes);
+    ASSERT_EQ(write(redirected, "more\n", 5), 5); // what the shell writes next comes behind
     struct stat after {};
     ASSERT_EQ(stat(path("redirected.txt").c_str(), &after), 0);
     close(redirected);
     EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(read_text(dir / "redirected.txt"), "screen\n" + text);
+    EXPECT_EQ(read_text(dir / "redirected.txt"), "screen\n" + text + "more\n");
 }
 
 TEST_F(OutputFile, AFailedWriteNamesThePathAndLeavesNothing) {
