@@ -70,6 +70,23 @@ void append_utf8(std::string& out, char32_t ch) {
     }
 }
 
+std::optional<Utf8CodePoint> first_utf8_code_point(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    const auto lead = uint8_t(text[0]);
+    const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                        : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || length > text.size()) return std::nullopt;
+    char32_t ch = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        const auto next = uint8_t(text[i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        ch = (ch << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (ch < least[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+    return Utf8CodePoint{ch, length};
+}
+
 std::string cp437_to_utf8(const std::string& bytes) {
     std::string out;
     for (unsigned char b : bytes) append_utf8(out, glyphs[b]);

@@ -37,21 +37,9 @@ uint16_t with_scan(uint8_t scan, uint8_t ch) { return uint16_t(scan << 8 | ch); 
 
 // The character of a name that is one UTF-8 encoded character beyond ASCII, if it is one.
 std::optional<char32_t> single_utf8_character(std::string_view name) {
-    if (name.size() < 2 || name.size() > 4) return std::nullopt;
-    const uint8_t lead = uint8_t(name[0]);
-    size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    if (length != name.size()) return std::nullopt;
-    char32_t ch = lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((uint8_t(name[i]) & 0xC0) != 0x80) return std::nullopt;
-        ch = ch << 6 | (uint8_t(name[i]) & 0x3F);
-    }
-    static constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (ch < least[length] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
-    return ch;
+    const auto decoded = first_utf8_code_point(name);
+    if (!decoded || decoded->length < 2 || decoded->length != name.size()) return std::nullopt;
+    return decoded->code_point;
 }
 
 } // namespace

@@ -15,22 +15,10 @@ std::string code_point_name(char32_t ch) {
 
 // The next code point of a UTF-8 text, or a TextError.
 char32_t next_code_point(std::string_view text, size_t& at) {
-    const auto lead = uint8_t(text[at]);
-    int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2
-              : (lead & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || at + size_t(extra) >= text.size())
-        throw TextError("the text is not valid UTF-8");
-    char32_t ch = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        const auto next = uint8_t(text[at + i]);
-        if ((next & 0xC0) != 0x80) throw TextError("the text is not valid UTF-8");
-        ch = (ch << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (ch < smallest[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
-        throw TextError("the text is not valid UTF-8");
-    at += size_t(extra) + 1;
-    return ch;
+    const auto decoded = machine::first_utf8_code_point(text.substr(at));
+    if (!decoded) throw TextError("the text is not valid UTF-8");
+    at += decoded->length;
+    return decoded->code_point;
 }
 
 } // namespace
