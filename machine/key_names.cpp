@@ -66,14 +66,20 @@ uint16_t key_code(std::string_view name) {
     throw std::invalid_argument("unknown key name '" + std::string(name) + "'");
 }
 
-std::vector<uint16_t> key_codes(std::string_view names) {
-    std::vector<uint16_t> codes;
+std::vector<std::string_view> split_key_names(std::string_view names) {
+    std::vector<std::string_view> words;
     size_t at = names.find_first_not_of(" \t\n");
     while (at != std::string_view::npos) {
         const size_t end = names.find_first_of(" \t\n", at);
-        codes.push_back(key_code(names.substr(at, end - at)));
+        words.push_back(names.substr(at, end - at));
         at = names.find_first_not_of(" \t\n", end);
     }
+    return words;
+}
+
+std::vector<uint16_t> key_codes(std::string_view names) {
+    std::vector<uint16_t> codes;
+    for (const std::string_view name : split_key_names(names)) codes.push_back(key_code(name));
     return codes;
 }
 

@@ -16,6 +16,8 @@ namespace machine {
 // and clock steps besides (machine/key_script.h). Names of more than one character are matched
 // without regard to case. Throws std::invalid_argument naming an unknown name.
 uint16_t key_code(std::string_view name);
+// The names of a text that separates them by blanks (spaces, tabs, line ends), in order.
+std::vector<std::string_view> split_key_names(std::string_view names);
 // Key names separated by blanks ("Down Down Enter Esc").
 std::vector<uint16_t> key_codes(std::string_view names);
 

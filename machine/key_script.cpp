@@ -32,13 +32,8 @@ bool is_mouse_move(std::string_view name) { return starts_with_word(name, "mouse
 } // namespace
 
 std::string_view first_mouse_step(std::string_view key_names) {
-    size_t at = key_names.find_first_not_of(" \t\n");
-    while (at != std::string_view::npos) {
-        const size_t end = key_names.find_first_of(" \t\n", at);
-        const std::string_view name = key_names.substr(at, end - at);
+    for (const std::string_view name : split_key_names(key_names))
         if (is_click(name) || is_mouse_move(name)) return name;
-        at = key_names.find_first_not_of(" \t\n", end);
-    }
     return {};
 }
 
@@ -48,12 +43,7 @@ KeyScript& KeyScript::key(uint16_t code) {
 }
 
 KeyScript& KeyScript::keys(std::string_view key_names) {
-    size_t at = key_names.find_first_not_of(" \t\n");
-    while (at != std::string_view::npos) {
-        const size_t end = key_names.find_first_of(" \t\n", at);
-        step(key_names.substr(at, end - at));
-        at = key_names.find_first_not_of(" \t\n", end);
-    }
+    for (const std::string_view name : split_key_names(key_names)) step(name);
     return *this;
 }
 
