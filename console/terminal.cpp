@@ -206,7 +206,7 @@ void Terminal::leave(std::string_view after, int go_on_at_row) {
     delscreen(screen);
     screen = nullptr;
     open_ = false;
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &guard::found_settings());
+    guard::set_terminal(guard::found_settings());
     std::fflush(stdout);
     guard::write_all(STDOUT_FILENO, after.data(), after.size());
     guard::give_back_stderr();

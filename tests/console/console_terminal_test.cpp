@@ -160,6 +160,31 @@ TEST(ConsoleInTerminal, AStoppedPlayerSetsTheTerminalUpAgainWhenContinued) {
     }
 }
 
+// A handler that was there before the console (a sanitizer's, which reports a crash) still
+// takes a crash, and a signal sent, once the terminal is back: the demo's earlier handler says
+// which it took and ends the process with status 3.
+TEST(ConsoleInTerminal, AHandlerFromBeforeTakesTheCrashOnceTheTerminalIsBack) {
+    const struct {
+        bool sent; // else Shift-S writes where it cannot
+        const char* said;
+    } cases[] = {
+        {false, "console_demo: the earlier handler took a fault\n"},
+        {true, "console_demo: the earlier handler took a sent SIGSEGV\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string pid_file = pid_file_name();
+        TmuxPane pane(script(demo + " --earlier-handler", pid_file));
+        pane.send_keys("Enter");
+        ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
+        if (c.sent) signal_program(pid_file, SIGSEGV);
+        else pane.send_keys("S");
+        ASSERT_TRUE(pane.wait_for(kept)) << c.said << pane.screen();
+        const std::string after = pane.screen();
+        EXPECT_TRUE(has(after, "before the run\n" + std::string(c.said) + "ended 3\n" + kept)) << after;
+        EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+    }
+}
+
 TEST(ConsoleInTerminal, AnAbortGivesTheTerminalBackWithTheMessageAfterIt) {
     TmuxPane pane(script(demo));
     pane.send_keys("Enter");
