@@ -66,6 +66,7 @@ private:
     Raw next_raw(int timeout_ms);
     TermEvent event_of(Raw raw);
     bool take_resize();
+    void set_up_again_if_continued();
     void release();
     bool gather_frame();
     void send_frame(bool send);
