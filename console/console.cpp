@@ -161,9 +161,7 @@ bool Console::wait_for_room() {
             machine_.stop();
             return false;
         }
-        if (fits()) // what came with the resize was typed at the small window
-            while (terminal_.read(0).kind != TermEvent::Kind::none) {
-            }
+        if (fits()) terminal_.discard_input(); // what came with the resize was typed at the small window
     }
     machine_.clock().resume();
     return true;

@@ -365,6 +365,12 @@ Terminal::Raw Terminal::next_raw(int timeout_ms) {
 
 TermEvent Terminal::read(int timeout_ms) { return event_of(next_raw(timeout_ms)); }
 
+// Each waiting event is read as read() would (a mouse event moves the button's state along),
+// also past one that maps to nothing.
+void Terminal::discard_input() {
+    for (Raw raw; (raw = next_raw(0)).status != ERR;) event_of(raw);
+}
+
 TermEvent Terminal::event_of(Raw raw) {
     TermEvent event;
     if (raw.status == KEY_CODE_YES) {

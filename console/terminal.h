@@ -57,6 +57,8 @@ public:
 
     // The next event, waiting up to `timeout_ms` (negative: without limit).
     TermEvent read(int timeout_ms);
+    // Drops every event that has come and waits to be read.
+    void discard_input();
 
 private:
     struct Raw {

@@ -71,6 +71,22 @@ void signal_program(const std::string& pid_file, int signal_number) {
     kill(pid, signal_number);
 }
 
+int program_id(const std::string& pid_file) {
+    int pid = 0;
+    std::ifstream(pid_file) >> pid;
+    return pid;
+}
+
+// The state letter of a process in /proc ('T' stopped, 'Z' ended but not yet reaped), or ' '
+// when there is none.
+char process_state(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return ' ';
+    const size_t name_end = line.rfind(')'); // the name may hold blanks and brackets
+    return name_end == std::string::npos || name_end + 2 >= line.size() ? ' ' : line[name_end + 2];
+}
+
 TEST(ConsoleInTerminal, KeysReachTheProgramAsBiosKeysAndEscGivesTheTerminalBack) {
     TmuxPane pane(script(demo));
     pane.send_keys("Enter");
@@ -291,6 +307,37 @@ TEST(ConsoleInTerminal, ThePcsClockStandsStillWhileTheTerminalIsTooSmall) {
     EXPECT_LT(pc_ms, outside_ms - held_ms + 500) << before << " " << after;
     pane.send_keys("Escape");
     EXPECT_TRUE(pane.wait_for(kept)) << pane.screen();
+}
+
+// Every key waiting when the terminal has grown was typed at the small window: all are dropped,
+// also behind one that stands for nothing (F11). The player stands stopped (SIGSTOP keeps the
+// terminal as the player set it) while the keys and the resize come, so that they are all
+// waiting when it goes on; an Esc that got through would end the book.
+TEST(ConsoleInTerminal, EveryKeyTypedAtTheSmallTerminalIsDropped) {
+    const std::string pid_file = pid_file_name();
+    TmuxPane pane(script(book, pid_file), 60, 20);
+    pane.send_keys("Enter");
+    ASSERT_TRUE(pane.wait_for("The terminal is 60 x 20 characters")) << pane.screen();
+    const int pid = program_id(pid_file);
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGSTOP);
+    ASSERT_TRUE(eventually([&] { return process_state(pid) == 'T'; }));
+    int waiting = 0;
+    for (const char* key : {"F11", "Escape"}) {
+        pane.send_keys(key);
+        ASSERT_TRUE(eventually([&] { return pane.input_waiting() > waiting; })) << key;
+        waiting = pane.input_waiting();
+    }
+    pane.resize(80, 25);
+    ASSERT_TRUE(eventually([&] { return pane.terminal_size() == "80 x 25"; })) << pane.terminal_size();
+    kill(pid, SIGCONT);
+    ASSERT_TRUE(pane.wait_until([](const std::string& s) {
+        return has(s, "Chapter 1 ┐") && has(s, "Esc-quit ──────────────────┘");
+    })) << pane.screen();
+    pane.send_keys("Right");
+    EXPECT_TRUE(pane.wait_for("Chapter 2 Line 1 ┐")) << pane.screen();
+    pane.send_keys("Escape");
+    EXPECT_TRUE(pane.wait_for("ended 0\n" + kept)) << pane.screen();
 }
 
 // In a terminal of 80 x 24, a common default, the person who cannot enlarge it ends the player
