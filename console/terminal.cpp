@@ -338,6 +338,7 @@ Terminal::Raw Terminal::next_raw(int timeout_ms) {
         has_pending_ = false;
         return pending_;
     }
+    if (input_gone_) return {ERR, 0}; // nothing will come: no wait
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
     for (;;) {
@@ -355,15 +356,18 @@ Terminal::Raw Terminal::next_raw(int timeout_ms) {
             if (left <= 0) return {ERR, 0};
             wait_ms = int(left);
         }
-        // A terminal that has gone away reads as nothing, without a wait: then only a size
-        // change or the time ends the wait.
         pollfd fds[2] = {{guard::wake_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-        poll(fds, input_gone_ ? 1 : 2, wait_ms);
-        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) input_gone_ = true;
+        poll(fds, 2, wait_ms);
+        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            input_gone_ = true; // a terminal that has gone away reads as nothing, at once
+            return {ERR, 0};
+        }
     }
 }
 
 TermEvent Terminal::read(int timeout_ms) { return event_of(next_raw(timeout_ms)); }
+
+bool Terminal::input_gone() const { return input_gone_; }
 
 // Each waiting event is read as read() would (a mouse event moves the button's state along),
 // also past one that maps to nothing.

@@ -450,6 +450,26 @@ TEST(ConsoleInTerminal, APrintCommandsOutputComesAfterTheBook) {
     EXPECT_FALSE(has(after, "A Guide")) << after;
 }
 
+// A player that ignores SIGHUP (started under `trap '' HUP`) is not left running for ever when
+// its terminal closes: the book's next wait for a key finds no keys and ends the run, as a key
+// script that ran out does (status 124).
+TEST(ConsoleInTerminal, APlayerThatIgnoresHangUpsEndsWhenItsTerminalCloses) {
+    const std::string pid_file = pid_file_name();
+    const std::string status_file = private_folder() + "/hang-up status";
+    TmuxPane pane("sh -c " + quoted("trap '' HUP; sh -c " + quoted("echo $$ > " + quoted(pid_file) + "; exec " + book) +
+                                    "; echo $? > " + quoted(status_file)));
+    ASSERT_TRUE(pane.wait_for("Esc-quit ──────────────────┘")) << pane.screen();
+    pane.kill_server();
+    std::string status;
+    EXPECT_TRUE(eventually([&] {
+        std::getline(std::ifstream(status_file), status);
+        return !status.empty();
+    }));
+    EXPECT_EQ(status, "124");
+    const int pid = program_id(pid_file);
+    if (status.empty() && pid > 0) kill(pid, SIGKILL); // left running: not for ever
+}
+
 // The book player reads the sample book at the terminal; Esc and SIGTERM give the terminal back.
 TEST(ConsoleInTerminal, TheBookIsReadAtTheTerminal) {
     {

@@ -95,6 +95,7 @@ void TmuxPane::send_literal(const std::string& text) { tmux("send-keys -l " + qu
 void TmuxPane::resize(int columns, int rows) {
     tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
+void TmuxPane::kill_server() { tmux("kill-server"); }
 std::string TmuxPane::screen() const { return tmux("capture-pane -p"); }
 std::string TmuxPane::history() const { return tmux("capture-pane -p -S -"); }
 

@@ -25,6 +25,7 @@ public:
     void send_keys(const std::string& keys);         // tmux key names, blank-separated
     void send_literal(const std::string& text);      // characters as typed
     void resize(int columns, int rows);
+    void kill_server(); // the terminal closes: what runs in it sees it hang up
     std::string screen() const;                       // the visible pane, one line per row
     std::string history() const;                      // what scrolled off the top, then the screen
     // What a process that has the terminal meanwhile does to it: `bytes` written to it, its
