@@ -75,8 +75,10 @@ void Console::close() {
     }
 }
 
+// Once the terminal's input is gone (it hung up, while SIGHUP is ignored) no key will come: the
+// console says so, and the program's next wait for a key ends the run (keys ran out).
 bool Console::supply(machine::Machine&, machine::KeyWait how) {
-    if (closed_ || stopped_) return false;
+    if (closed_ || stopped_ || terminal_.input_gone()) return false;
     switch (how) {
     case machine::KeyWait::poll:
         while (true) {
@@ -95,10 +97,10 @@ bool Console::supply(machine::Machine&, machine::KeyWait how) {
     case machine::KeyWait::blocking:
         if (!draw(true)) return false;
         while (!take(terminal_.read(-1)))
-            if (!draw(true)) return false;
+            if (terminal_.input_gone() || !draw(true)) return false;
         break;
     }
-    return true;
+    return !terminal_.input_gone();
 }
 
 bool Console::take(const TermEvent& event) {
@@ -136,7 +138,7 @@ bool Console::draw(bool now) {
 // A terminal too small for the page shows why, and the PC stands still until it is large
 // enough: its clock stops and no key reaches the program, not even one that comes with the
 // resize. Esc, q and Ctrl-C meanwhile stop the run (the person may have no way to enlarge the
-// window). False when the run was stopped.
+// window). False when the run was stopped, or the terminal's input is gone.
 bool Console::wait_for_room() {
     const auto fits = [this] { return terminal_.rows() >= page_rows && terminal_.columns() >= page_columns; };
     if (fits()) return true;
@@ -155,15 +157,14 @@ bool Console::wait_for_room() {
         terminal_.flush();
         shown_valid_ = false;
         const TermEvent event = terminal_.read(-1);
+        if (terminal_.input_gone()) return false;
         if (event.kind == TermEvent::Kind::key && event.key.named == NamedKey::none && !event.key.alt &&
             (event.key.ch == 0x1B || event.key.ch == 'q' || event.key.ch == 'Q' || event.key.ch == 0x03)) {
             stopped_ = true;
             machine_.stop();
             return false;
         }
-        if (fits()) // what came with the resize was typed at the small window
-            while (terminal_.read(0).kind != TermEvent::Kind::none) {
-            }
+        if (fits()) terminal_.discard_input(); // what came with the resize was typed at the small window
     }
     machine_.clock().resume();
     return true;

@@ -2,7 +2,9 @@
 // page, turns the person's keys into BIOS keys and the mouse into the mouse driver's pointer,
 // and rings the terminal bell for the machine's bell. It is the machine's key source. While the
 // terminal is smaller than the page it asks for room; Esc, q or Ctrl-C then stop the run
-// (machine::RunEnd::stopped).
+// (machine::RunEnd::stopped). A terminal that hangs up (while SIGHUP is ignored) leaves it
+// without keys for good: the program's next wait for a key ends the run, as when a key script
+// runs out (machine::RunEnd::keys_ran_out).
 #pragma once
 #include <array>
 #include <chrono>

@@ -206,7 +206,7 @@ void Terminal::leave(std::string_view after, int go_on_at_row) {
     delscreen(screen);
     screen = nullptr;
     open_ = false;
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &guard::found_settings());
+    guard::set_terminal(guard::found_settings());
     std::fflush(stdout);
     guard::write_all(STDOUT_FILENO, after.data(), after.size());
     guard::give_back_stderr();
@@ -263,7 +263,14 @@ void Terminal::cursor(bool visible, int row, int column) {
 
 // What ncurses writes for one refresh is gathered in memory and goes to the terminal in one
 // write: a person never sees half a frame, and a reader of the terminal never reads one.
+// A stop (SIGTSTP) waits until the frame is out: else the rest of it would land on the screen
+// of whoever has the terminal while the process stands, or after it is continued.
 void Terminal::flush() {
+    sigset_t stop, old;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &stop, &old);
+    set_up_again_if_continued(); // also when the process was continued while it ran
     const bool gathering = gather_frame();
     curs_set(cursor_visible_ ? 1 : 0);
     if (cursor_visible_) wmove(stdscr, cursor_row_, cursor_column_);
@@ -276,6 +283,7 @@ void Terminal::flush() {
         }
     }
     if (gathering) send_frame(true);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 // From here on what ncurses writes is gathered; false when it cannot be.
@@ -303,18 +311,7 @@ bool Terminal::take_resize() {
     bool told = false;
     while (::read(guard::wake_fd(), drained, sizeof drained) > 0) told = true;
     if (!told) return false;
-    if (guard::take_continued()) {
-        // The terminal was given back while the process stood stopped (or was changed meanwhile
-        // by whoever had it). ncurses is told that it left, with what it would write for that
-        // dropped, so that its next refresh sets the terminal up again; the mouse modes follow.
-        if (gather_frame()) {
-            endwin();
-            curs_set(1); // as the terminal shows it now: the next frame hides it again
-            send_frame(false);
-        }
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &program_settings_); // ncurses cannot while it gathers
-        resumed_ = true;
-    }
+    set_up_again_if_continued();
     winsize size{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return false;
     resize_term(size.ws_row, size.ws_col);
@@ -322,11 +319,26 @@ bool Terminal::take_resize() {
     return true;
 }
 
+// After a continue the terminal was given back while the process stood stopped (or was changed
+// meanwhile by whoever had it). ncurses is told that it left, with what it would write for that
+// dropped, so that its next refresh sets the terminal up again; the mouse modes follow.
+void Terminal::set_up_again_if_continued() {
+    if (!guard::take_continued()) return;
+    if (gather_frame()) {
+        endwin();
+        curs_set(1); // as the terminal shows it now: the next frame hides it again
+        send_frame(false);
+    }
+    guard::set_terminal(program_settings_); // ncurses cannot while it gathers
+    resumed_ = true;
+}
+
 Terminal::Raw Terminal::next_raw(int timeout_ms) {
     if (has_pending_) {
         has_pending_ = false;
         return pending_;
     }
+    if (input_gone_) return {ERR, 0}; // nothing will come: no wait
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
     for (;;) {
@@ -344,15 +356,24 @@ Terminal::Raw Terminal::next_raw(int timeout_ms) {
             if (left <= 0) return {ERR, 0};
             wait_ms = int(left);
         }
-        // A terminal that has gone away reads as nothing, without a wait: then only a size
-        // change or the time ends the wait.
         pollfd fds[2] = {{guard::wake_fd(), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-        poll(fds, input_gone_ ? 1 : 2, wait_ms);
-        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) input_gone_ = true;
+        poll(fds, 2, wait_ms);
+        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            input_gone_ = true; // a terminal that has gone away reads as nothing, at once
+            return {ERR, 0};
+        }
     }
 }
 
 TermEvent Terminal::read(int timeout_ms) { return event_of(next_raw(timeout_ms)); }
+
+bool Terminal::input_gone() const { return input_gone_; }
+
+// Each waiting event is read as read() would (a mouse event moves the button's state along),
+// also past one that maps to nothing.
+void Terminal::discard_input() {
+    for (Raw raw; (raw = next_raw(0)).status != ERR;) event_of(raw);
+}
 
 TermEvent Terminal::event_of(Raw raw) {
     TermEvent event;

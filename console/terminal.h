@@ -55,8 +55,13 @@ public:
     void flush();
     void bell();
 
-    // The next event, waiting up to `timeout_ms` (negative: without limit).
+    // The next event, waiting up to `timeout_ms` (negative: without limit); none at once once
+    // the terminal's input is gone.
     TermEvent read(int timeout_ms);
+    // The terminal hung up: no key will come any more.
+    bool input_gone() const;
+    // Drops every event that has come and waits to be read.
+    void discard_input();
 
 private:
     struct Raw {
@@ -66,6 +71,7 @@ private:
     Raw next_raw(int timeout_ms);
     TermEvent event_of(Raw raw);
     bool take_resize();
+    void set_up_again_if_continued();
     void release();
     bool gather_frame();
     void send_frame(bool send);

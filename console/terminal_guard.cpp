@@ -15,7 +15,7 @@ namespace console::guard {
 namespace {
 
 // What a signal handler needs to give the terminal back: only plain data, and only calls that
-// are safe inside a handler (write, tcsetattr, dup2, read, lseek, close).
+// are safe inside a handler (write, tcsetattr, dup2, read, lseek, close, sigaction, raise).
 struct Restore {
     volatile sig_atomic_t active = 0;
     termios original{};
@@ -26,17 +26,18 @@ struct Restore {
 };
 Restore restore;
 
-// The signals whose default action ends the process (the real-time ones are added at run
+// The signals whose default action ends the process, but for the real-time ones (added at run
 // time): each gives the terminal back first, then ends the process as it would have.
-constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
-                                  SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,
-                                  SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+constexpr int fixed_ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
+                                        SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,
+                                        SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+// Faults that come again when their handler returns: the instruction that caused one runs again.
+constexpr int repeating_faults[] = {SIGILL, SIGBUS, SIGFPE, SIGSEGV};
 struct sigaction previous_actions[NSIG];
 
 // Every signal that ends the process, and the ones that stop and continue it.
 std::vector<int> handled_signals() {
-    std::vector<int> out(std::begin(ending_signals), std::end(ending_signals));
-    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) out.push_back(s);
+    std::vector<int> out = ending_signals();
     out.push_back(SIGTSTP);
     out.push_back(SIGCONT);
     out.push_back(SIGWINCH);
@@ -73,16 +74,23 @@ void restore_now() {
     if (!restore.active) return;
     restore.active = 0;
     write_all(STDOUT_FILENO, restore.sequence, restore.sequence_length);
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.original);
+    set_terminal(restore.original);
     give_back_stderr();
 }
 
-void on_fatal_signal(int signal_number) {
+void on_fatal_signal(int signal_number, siginfo_t* info, void*) {
+    const int saved = errno;
     restore_now();
-    // End the process as the signal would have without us: it is blocked while this handler
-    // runs, and comes again with its default action once the handler returns.
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
+    // End the process as the signal would have without us: under the action it had before ours
+    // (the default, or a handler of its own such as a sanitizer's, which then reports). The
+    // signal is blocked while this handler runs. A fault of this process comes again by itself
+    // once the handler returns; a signal sent to it is sent again, and comes then.
+    sigaction(signal_number, &previous_actions[signal_number], nullptr);
+    const bool repeats = info != nullptr && info->si_code > 0 &&
+                         std::find(std::begin(repeating_faults), std::end(repeating_faults), signal_number) !=
+                             std::end(repeating_faults);
+    if (!repeats) std::raise(signal_number);
+    errno = saved;
 }
 
 // SIGTSTP (a suspend from outside; Ctrl-Z is a key of the program): the terminal is given back
@@ -91,19 +99,19 @@ void on_stop(int) {
     const int saved = errno;
     if (restore.active) {
         write_all(STDOUT_FILENO, restore.sequence, restore.sequence_length);
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &restore.original);
+        set_terminal(restore.original);
     }
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTSTP, &action, nullptr);
+    // Stopped as without a handler; then this handler is put back as it was (SA_RESTART kept).
+    struct sigaction stop_by_default {}, mine {};
+    stop_by_default.sa_handler = SIG_DFL;
+    sigemptyset(&stop_by_default.sa_mask);
+    sigaction(SIGTSTP, &stop_by_default, &mine);
     std::raise(SIGTSTP);
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTSTP);
     sigprocmask(SIG_UNBLOCK, &stop, nullptr); // the process stops here, until continued
-    action.sa_handler = on_stop;
-    sigaction(SIGTSTP, &action, nullptr);
+    sigaction(SIGTSTP, &mine, nullptr);
     // Set up again, also when the process did not stop (a process group without a shell that
     // could continue it is not stopped).
     continued = 1;
@@ -111,23 +119,44 @@ void on_stop(int) {
     errno = saved;
 }
 
-void (*handler_of(int signal_number))(int) {
+// Our action for a signal that the guard takes.
+struct sigaction action_for(int signal_number) {
+    struct sigaction action {};
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
     switch (signal_number) {
-    case SIGTSTP: return on_stop;
-    case SIGCONT: return on_continue;
-    case SIGWINCH: return on_resize;
-    default: return on_fatal_signal;
+    case SIGTSTP: action.sa_handler = on_stop; break;
+    case SIGCONT: action.sa_handler = on_continue; break;
+    case SIGWINCH: action.sa_handler = on_resize; break;
+    default:
+        action.sa_sigaction = on_fatal_signal;
+        action.sa_flags |= SA_SIGINFO;
+        break;
     }
+    return action;
 }
 
 } // namespace
 
+std::vector<int> ending_signals() {
+    std::vector<int> out(std::begin(fixed_ending_signals), std::end(fixed_ending_signals));
+    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) out.push_back(s);
+    return out;
+}
+
+
 void write_all(int fd, const char* data, size_t length) {
     while (length > 0) {
         const ssize_t n = write(fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         data += n;
         length -= size_t(n);
+    }
+}
+
+void set_terminal(const termios& settings) {
+    while (tcsetattr(STDIN_FILENO, TCSADRAIN, &settings) != 0 && errno == EINTR) {
     }
 }
 
@@ -158,10 +187,7 @@ bool take_signals() {
     static bool at_exit_registered = false;
     if (!at_exit_registered) at_exit_registered = std::atexit(restore_now) == 0;
     for (const int signal_number : handled_signals()) {
-        struct sigaction action {};
-        action.sa_handler = handler_of(signal_number);
-        action.sa_flags = SA_RESTART;
-        sigemptyset(&action.sa_mask);
+        const struct sigaction action = action_for(signal_number);
         sigaction(signal_number, nullptr, &previous_actions[signal_number]);
         // A signal that the parent meant us to ignore (SIGINT and SIGQUIT of a background
         // job) stays ignored.

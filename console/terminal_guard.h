@@ -9,8 +9,13 @@
 #include <cstddef>
 #include <string_view>
 #include <termios.h>
+#include <vector>
 
 namespace console::guard {
+
+// The signals whose default action ends the process, the real-time ones included: the guard
+// gives the terminal back on each, and a player that runs its program in a child passes each on.
+std::vector<int> ending_signals();
 
 // Installs the handlers (before ncurses, which then leaves these signals alone); false when the
 // wake pipe cannot be made. give_back_signals puts the earlier actions back.
@@ -33,6 +38,8 @@ int wake_fd();
 // True once after the process was continued (or a stop did not take): set the terminal up again.
 bool take_continued();
 
+// Safe in a signal handler; both go on after an interrupting signal.
 void write_all(int fd, const char* data, size_t length);
+void set_terminal(const termios& settings); // TCSADRAIN on standard input
 
 } // namespace console::guard

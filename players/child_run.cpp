@@ -19,16 +19,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/terminal_guard.h"
 #include "players/player.h"
 
 namespace players {
 namespace {
 
-// The signals whose default action ends a process (the real-time ones are added at run time),
-// and those of a fault among them, which a fault of this process raises itself.
-constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP, SIGABRT, SIGBUS,
-                                  SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM,
-                                  SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+// The signals of a fault among those that end a process, which a fault of this process raises
+// itself.
 constexpr int fault_signals[] = {SIGILL, SIGTRAP, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
 // Signals of a crash, which end the child as they do without a handler.
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
@@ -36,8 +34,7 @@ constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 // Every signal passed on to the child while it runs: those that end a process, and those that
 // stop and continue it.
 std::vector<int> passed_signals() {
-    std::vector<int> out(std::begin(ending_signals), std::end(ending_signals));
-    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) out.push_back(s);
+    std::vector<int> out = console::guard::ending_signals();
     out.push_back(SIGTSTP);
     out.push_back(SIGCONT);
     return out;

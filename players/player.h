@@ -37,7 +37,8 @@ inline constexpr int fault = 70;            // the run ended in a fault: of the 
 inline constexpr int output_failed = 74;    // a port's destination or the dump file failed
 inline constexpr int terminal_too_small = 75; // the person ended the run while the terminal was
                                               // smaller than the screen (Esc, q or Ctrl-C)
-inline constexpr int keys_ran_out = 124;    // the key script ended before the program did
+inline constexpr int keys_ran_out = 124;    // the key script ended before the program did, or the
+                                            // terminal's input did (it hung up, SIGHUP ignored)
 } // namespace status
 
 // A command line the player refuses; what() says why.

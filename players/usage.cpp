@@ -136,7 +136,9 @@ std::string usage_text(const Program& program) {
                                                 : unwritten.substr(0, unwritten.size() - 2) +
                                                       " or standard output could not be written"});
     statuses.push_back({"75", "Esc, q or Ctrl-C ended the player while the terminal was too small"});
-    if (taken & common::keys) statuses.push_back({"124", "the key script ran out before the program ended"});
+    statuses.push_back({"124", (taken & common::keys) ? "the key script ran out before the program ended, or "
+                                                        "the terminal closed while SIGHUP was ignored"
+                                                      : "the terminal closed while SIGHUP was ignored"});
     return out + "\n" + wrap("Exit status: " + std::string(program.exit_code) + "; else:", 0, 0) + table(statuses, 8);
 }
 

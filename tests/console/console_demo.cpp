@@ -1,19 +1,34 @@
 // The console at work without a publication: every code page 437 glyph in every colour, and the
 // BIOS code of each key, the mouse driver's pointer and the timer tick count, read through the
 // platform interface as a program reads them. B rings the bell, C switches the cursor on and off, Esc ends the run,
-// Shift-X stops the process as a failed assertion does (a message, then abort).
+// Shift-X stops the process as a failed assertion does (a message, then abort), Shift-S as a
+// crash does (a write to memory that cannot be written). --earlier-handler installs a handler
+// for SIGSEGV before the console opens, as a sanitizer does: it says what it took and ends the
+// process with status 3.
 //
-//     console_demo [--mono] [--mouse] [--keep]
+//     console_demo [--mono] [--mouse] [--keep] [--earlier-handler]
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "console/console.h"
 #include "pc/host/native_run.h"
 #include "pc/pc.h"
 
 namespace {
+
+volatile char* read_only_page = nullptr; // Shift-S writes here
+
+void earlier_handler(int, siginfo_t* info, void*) {
+    const char* said = info->si_code > 0 ? "console_demo: the earlier handler took a fault\n"
+                                         : "console_demo: the earlier handler took a sent SIGSEGV\n";
+    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, said, std::strlen(said));
+    _exit(3);
+}
 
 uint16_t text_segment() {
     const pc::VideoMode mode = pc::video_get_mode();
@@ -61,6 +76,7 @@ void demo() {
             std::fprintf(stderr, "console_demo: stopped on purpose\n");
             std::abort();
         }
+        if (key == 0x1F53) *read_only_page = 1;
         switch (key >> 8) {
         case 0x01: pc::dos_terminate(0);
         case 0x30: pc::video_teletype(7); break;
@@ -83,11 +99,23 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--mono") == 0) machine_options.mono = true;
         else if (std::strcmp(argv[i], "--mouse") == 0) machine_options.mouse_present = console_options.mouse = true;
         else if (std::strcmp(argv[i], "--keep") == 0) console_options.keep_last_screen = true;
-        else {
-            std::fprintf(stderr, "usage: console_demo [--mono] [--mouse] [--keep]\n");
+        else if (std::strcmp(argv[i], "--earlier-handler") == 0) {
+            struct sigaction action {};
+            action.sa_sigaction = earlier_handler;
+            action.sa_flags = SA_SIGINFO;
+            sigemptyset(&action.sa_mask);
+            sigaction(SIGSEGV, &action, nullptr);
+        } else {
+            std::fprintf(stderr, "usage: console_demo [--mono] [--mouse] [--keep] [--earlier-handler]\n");
             return 2;
         }
     }
+    void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page == MAP_FAILED) {
+        std::perror("console_demo: mmap");
+        return 1;
+    }
+    read_only_page = static_cast<volatile char*>(page);
     try {
         machine::Machine machine(machine_options);
         console::Console console(machine, console_options);

@@ -71,6 +71,22 @@ void signal_program(const std::string& pid_file, int signal_number) {
     kill(pid, signal_number);
 }
 
+int program_id(const std::string& pid_file) {
+    int pid = 0;
+    std::ifstream(pid_file) >> pid;
+    return pid;
+}
+
+// The state letter of a process in /proc ('T' stopped, 'Z' ended but not yet reaped), or ' '
+// when there is none.
+char process_state(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return ' ';
+    const size_t name_end = line.rfind(')'); // the name may hold blanks and brackets
+    return name_end == std::string::npos || name_end + 2 >= line.size() ? ' ' : line[name_end + 2];
+}
+
 TEST(ConsoleInTerminal, KeysReachTheProgramAsBiosKeysAndEscGivesTheTerminalBack) {
     TmuxPane pane(script(demo));
     pane.send_keys("Enter");
@@ -157,6 +173,31 @@ TEST(ConsoleInTerminal, AStoppedPlayerSetsTheTerminalUpAgainWhenContinued) {
         pane.send_literal("echo ended $?");
         pane.send_keys("Enter");
         EXPECT_TRUE(pane.wait_for("\nended 0\n")) << strsignal(stop) << "\n" << pane.screen();
+    }
+}
+
+// A handler that was there before the console (a sanitizer's, which reports a crash) still
+// takes a crash, and a signal sent, once the terminal is back: the demo's earlier handler says
+// which it took and ends the process with status 3.
+TEST(ConsoleInTerminal, AHandlerFromBeforeTakesTheCrashOnceTheTerminalIsBack) {
+    const struct {
+        bool sent; // else Shift-S writes where it cannot
+        const char* said;
+    } cases[] = {
+        {false, "console_demo: the earlier handler took a fault\n"},
+        {true, "console_demo: the earlier handler took a sent SIGSEGV\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string pid_file = pid_file_name();
+        TmuxPane pane(script(demo + " --earlier-handler", pid_file));
+        pane.send_keys("Enter");
+        ASSERT_TRUE(pane.wait_for("Console demo")) << pane.screen();
+        if (c.sent) signal_program(pid_file, SIGSEGV);
+        else pane.send_keys("S");
+        ASSERT_TRUE(pane.wait_for(kept)) << c.said << pane.screen();
+        const std::string after = pane.screen();
+        EXPECT_TRUE(has(after, "before the run\n" + std::string(c.said) + "ended 3\n" + kept)) << after;
+        EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
     }
 }
 
@@ -268,6 +309,37 @@ TEST(ConsoleInTerminal, ThePcsClockStandsStillWhileTheTerminalIsTooSmall) {
     EXPECT_TRUE(pane.wait_for(kept)) << pane.screen();
 }
 
+// Every key waiting when the terminal has grown was typed at the small window: all are dropped,
+// also behind one that stands for nothing (F11). The player stands stopped (SIGSTOP keeps the
+// terminal as the player set it) while the keys and the resize come, so that they are all
+// waiting when it goes on; an Esc that got through would end the book.
+TEST(ConsoleInTerminal, EveryKeyTypedAtTheSmallTerminalIsDropped) {
+    const std::string pid_file = pid_file_name();
+    TmuxPane pane(script(book, pid_file), 60, 20);
+    pane.send_keys("Enter");
+    ASSERT_TRUE(pane.wait_for("The terminal is 60 x 20 characters")) << pane.screen();
+    const int pid = program_id(pid_file);
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGSTOP);
+    ASSERT_TRUE(eventually([&] { return process_state(pid) == 'T'; }));
+    int waiting = 0;
+    for (const char* key : {"F11", "Escape"}) {
+        pane.send_keys(key);
+        ASSERT_TRUE(eventually([&] { return pane.input_waiting() > waiting; })) << key;
+        waiting = pane.input_waiting();
+    }
+    pane.resize(80, 25);
+    ASSERT_TRUE(eventually([&] { return pane.terminal_size() == "80 x 25"; })) << pane.terminal_size();
+    kill(pid, SIGCONT);
+    ASSERT_TRUE(pane.wait_until([](const std::string& s) {
+        return has(s, "Chapter 1 ┐") && has(s, "Esc-quit ──────────────────┘");
+    })) << pane.screen();
+    pane.send_keys("Right");
+    EXPECT_TRUE(pane.wait_for("Chapter 2 Line 1 ┐")) << pane.screen();
+    pane.send_keys("Escape");
+    EXPECT_TRUE(pane.wait_for("ended 0\n" + kept)) << pane.screen();
+}
+
 // In a terminal of 80 x 24, a common default, the person who cannot enlarge it ends the player
 // with Esc, q or Ctrl-C, and the terminal is given back.
 TEST(ConsoleInTerminal, ATerminalTooSmallIsLeftWithEscQOrCtrlC) {
@@ -376,6 +448,26 @@ TEST(ConsoleInTerminal, APrintCommandsOutputComesAfterTheBook) {
     const std::string after = pane.screen();
     EXPECT_TRUE(has(after, "before the run\nrequest id is office-42\nprinted\na warning\nended 0\n")) << after;
     EXPECT_FALSE(has(after, "A Guide")) << after;
+}
+
+// A player that ignores SIGHUP (started under `trap '' HUP`) is not left running for ever when
+// its terminal closes: the book's next wait for a key finds no keys and ends the run, as a key
+// script that ran out does (status 124).
+TEST(ConsoleInTerminal, APlayerThatIgnoresHangUpsEndsWhenItsTerminalCloses) {
+    const std::string pid_file = pid_file_name();
+    const std::string status_file = private_folder() + "/hang-up status";
+    TmuxPane pane("sh -c " + quoted("trap '' HUP; sh -c " + quoted("echo $$ > " + quoted(pid_file) + "; exec " + book) +
+                                    "; echo $? > " + quoted(status_file)));
+    ASSERT_TRUE(pane.wait_for("Esc-quit ──────────────────┘")) << pane.screen();
+    pane.kill_server();
+    std::string status;
+    EXPECT_TRUE(eventually([&] {
+        std::getline(std::ifstream(status_file), status);
+        return !status.empty();
+    }));
+    EXPECT_EQ(status, "124");
+    const int pid = program_id(pid_file);
+    if (status.empty() && pid > 0) kill(pid, SIGKILL); // left running: not for ever
 }
 
 // The book player reads the sample book at the terminal; Esc and SIGTERM give the terminal back.

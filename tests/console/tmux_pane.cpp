@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
 
@@ -33,15 +35,6 @@ int panes_made = 0; // each pane has a server of its own: a server being killed 
 // Long enough for a machine under any load; a wait that holds returns as soon as it does.
 constexpr auto wait_limit = std::chrono::seconds(60);
 
-template <class Done> bool poll_until(Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + wait_limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
-}
-
 struct Folder {
     std::string path;
     Folder() {
@@ -64,6 +57,15 @@ struct Folder {
 };
 
 } // namespace
+
+bool eventually(const std::function<bool()>& holds) {
+    const auto deadline = std::chrono::steady_clock::now() + wait_limit;
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
 
 const std::string& private_folder() {
     static const Folder folder;
@@ -93,6 +95,7 @@ void TmuxPane::send_literal(const std::string& text) { tmux("send-keys -l " + qu
 void TmuxPane::resize(int columns, int rows) {
     tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
+void TmuxPane::kill_server() { tmux("kill-server"); }
 std::string TmuxPane::screen() const { return tmux("capture-pane -p"); }
 std::string TmuxPane::history() const { return tmux("capture-pane -p -S -"); }
 
@@ -113,8 +116,24 @@ std::string TmuxPane::modes() const {
                 "#{keypad_cursor_flag} #{mouse_any_flag}'");
 }
 
+std::string TmuxPane::terminal_size() const {
+    const int fd = open(terminal_device().c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    winsize size{};
+    const bool known = fd >= 0 && ioctl(fd, TIOCGWINSZ, &size) == 0;
+    if (fd >= 0) close(fd);
+    return known ? std::to_string(size.ws_col) + " x " + std::to_string(size.ws_row) : std::string();
+}
+
+int TmuxPane::input_waiting() const {
+    const int fd = open(terminal_device().c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    int waiting = -1;
+    if (fd >= 0 && ioctl(fd, FIONREAD, &waiting) != 0) waiting = -1;
+    if (fd >= 0) close(fd);
+    return waiting;
+}
+
 bool TmuxPane::wait_until(const std::function<bool(const std::string&)>& holds) const {
-    return poll_until([&] { return holds(screen()); });
+    return eventually([&] { return holds(screen()); });
 }
 
 bool TmuxPane::wait_for(const std::string& text) const {
@@ -122,5 +141,5 @@ bool TmuxPane::wait_for(const std::string& text) const {
 }
 
 bool TmuxPane::wait_for_modes(const std::string& expected) const {
-    return poll_until([&] { return modes() == expected + "\n"; });
+    return eventually([&] { return modes() == expected + "\n"; });
 }

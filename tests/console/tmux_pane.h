@@ -7,6 +7,10 @@
 // `s` quoted for the shell.
 std::string quoted(const std::string& s);
 
+// Polls until `holds` does (true), or gives up after a minute (false): a wait that holds costs
+// only the time it takes, however slow the machine is.
+bool eventually(const std::function<bool()>& holds);
+
 // A folder of this test process's own with a short name (a tmux socket's path has to be
 // short), for sockets and small files; removed when the process ends.
 const std::string& private_folder();
@@ -21,6 +25,7 @@ public:
     void send_keys(const std::string& keys);         // tmux key names, blank-separated
     void send_literal(const std::string& text);      // characters as typed
     void resize(int columns, int rows);
+    void kill_server(); // the terminal closes: what runs in it sees it hang up
     std::string screen() const;                       // the visible pane, one line per row
     std::string history() const;                      // what scrolled off the top, then the screen
     // What a process that has the terminal meanwhile does to it: `bytes` written to it, its
@@ -28,6 +33,8 @@ public:
     void type_on_terminal(const std::string& bytes);
     void set_terminal_sane();
     std::string modes() const;                        // "alternate cursor keypad keypad-cursor mouse"
+    std::string terminal_size() const;                // the pane's terminal as its programs see it: "80 x 25"
+    int input_waiting() const;                        // bytes typed that no program has read yet
 
     // Each wait polls until what it waits for holds (true) or gives up after a minute (false):
     // a wait that holds costs only the time it takes, however slow the machine is.
