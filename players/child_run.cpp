@@ -62,7 +62,7 @@ void pass_on(int signal_number, siginfo_t* info, void*) {
 }
 
 // Only wakes the wait for the child, which then looks whether the child stopped. SIGCHLD stays
-// blocked but while the wait polls (ppoll lets it through), so that one that comes between two
+// blocked except while the wait polls (ppoll lets it through), so that one that comes between two
 // polls is not lost: it wakes the next.
 void on_child(int) {}
 

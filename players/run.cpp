@@ -158,9 +158,7 @@ RunReport run(machine::Machine& pc, const Program& program, Request& request) {
         std::optional<RunReport> handed_over;
         if (child.finished) handed_over = report_from_bytes(child.handed_over);
         if (handed_over) return std::move(*handed_over);
-        failed.engine_error = "the file's code failed on the x86 engine: the emulator itself failed (" +
-                              (child.finished ? std::string("an incomplete report") : child.failure) +
-                              ") in or right after the code from " + machine::describe_place(child.place);
+        failed.engine_error = failed_child_message(child);
     } catch (const std::exception& e) { // no child could be started
         failed.engine_error = e.what();
     }

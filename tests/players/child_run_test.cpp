@@ -1,6 +1,7 @@
 // A run in a child process: what a child that finishes hands over, and how one that does not
 // finish ended, with the place of the code that it kept.
 #include "players/child_run.h"
+#include "players/run_report.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,29 @@ TEST(ChildRun, SaysHowAChildThatDidNotFinishEnded) {
         if (!c.out_of_time) {
             EXPECT_EQ(machine::describe_place(end.place), "F000:0040") << c.what;
         }
+    }
+}
+
+// What the player says of a child that handed nothing over: the emulator is named only for a
+// child that a signal ended; one that ended with an exit status ended in the player's own code.
+TEST(ChildRun, ThePlayerBlamesTheEmulatorOnlyForAChildEndedByASignal) {
+    const struct {
+        ChildWork work;
+        const char* message;
+    } cases[] = {
+        {[](machine::CodePlace&) -> std::string { std::abort(); },
+         "the file's code failed on the x86 engine: the emulator itself failed (SIGABRT) in or right after the code "
+         "from F000:0040"},
+        {[](machine::CodePlace&) -> std::string { throw std::runtime_error("no memory"); },
+         "the run on the x86 engine failed: its child process ended with exit status 70 in or right after the file's "
+         "code from F000:0040"},
+    };
+    for (const auto& c : cases) {
+        const ChildEnd end = players::run_in_child([&](machine::CodePlace& place) {
+            place = 0xF0000040;
+            return c.work(place);
+        });
+        EXPECT_EQ(players::failed_child_message(end), c.message);
     }
 }
 
