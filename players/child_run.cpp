@@ -8,7 +8,6 @@
 #include <iterator>
 #include <new>
 #include <stdexcept>
-#include <string_view>
 #include <vector>
 
 #include <fcntl.h>
@@ -20,6 +19,7 @@
 #include <unistd.h>
 
 #include "console/terminal_guard.h"
+#include "formats/descriptor_write.h"
 #include "players/player.h"
 
 namespace players {
@@ -58,7 +58,9 @@ void pass_on(int signal_number, siginfo_t* info, void*) {
     errno = saved;
 }
 
-// Only wakes the wait for the child, which then looks whether the child stopped.
+// Only wakes the wait for the child, which then looks whether the child stopped. SIGCHLD stays
+// blocked except while the wait polls (ppoll lets it through), so that one that comes between two
+// polls is not lost: it wakes the next.
 void on_child(int) {}
 
 // A child that stopped (SIGTSTP passed on, or a read from the terminal in the background) stops
@@ -71,28 +73,21 @@ void follow_a_stop(pid_t pid) {
     kill(pid, SIGCONT);
 }
 
-void write_all(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        data.remove_prefix(size_t(n));
-    }
-}
-
 // Everything the child `pid` writes to `fd` until it closes it; false when the deadline passes
-// first.
-bool read_all(int fd, pid_t pid, std::string& text, std::optional<std::chrono::steady_clock::time_point> deadline) {
+// first. Polls with the signal mask `polling`, which lets SIGCHLD through.
+bool read_all(int fd, pid_t pid, std::string& text, std::optional<std::chrono::steady_clock::time_point> deadline,
+              const sigset_t& polling) {
     char buffer[4096];
     for (;;) {
-        int wait_ms = -1;
+        timespec wait{};
         if (deadline) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) return false;
-            wait_ms = int(std::min<int64_t>(left.count(), 60'000));
+            const int64_t ms = std::min<int64_t>(left.count(), 60'000);
+            wait = {time_t(ms / 1000), long(ms % 1000) * 1'000'000};
         }
         pollfd ready{fd, POLLIN, 0};
-        const int polled = poll(&ready, 1, wait_ms);
+        const int polled = ppoll(&ready, 1, deadline ? &wait : nullptr, &polling);
         if (polled < 0 && errno == EINTR) {
             follow_a_stop(pid);
             continue;
@@ -102,6 +97,19 @@ bool read_all(int fd, pid_t pid, std::string& text, std::optional<std::chrono::s
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return true;
         text.append(buffer, size_t(n));
+    }
+}
+
+// Waits until the child `pid` has ended, following its stops, and leaves it to be reaped.
+void wait_for_the_end(pid_t pid) {
+    for (;;) {
+        siginfo_t info{};
+        if (waitid(P_PID, id_t(pid), &info, WEXITED | WSTOPPED | WNOWAIT) != 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (info.si_code != CLD_STOPPED) return;
+        follow_a_stop(pid);
     }
 }
 
@@ -118,7 +126,7 @@ bool read_all(int fd, pid_t pid, std::string& text, std::optional<std::chrono::s
         std::fflush(nullptr);
         _exit(status::fault);
     }
-    write_all(report_fd, handed_over);
+    formats::write_all(report_fd, handed_over.data(), handed_over.size()); // a parent gone reads nothing
     close(report_fd);
     std::fflush(nullptr);
     _exit(0);
@@ -128,6 +136,76 @@ std::string signal_name(int signal_number) {
     const char* abbreviation = sigabbrev_np(signal_number);
     return abbreviation ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal_number);
 }
+
+// The child while it runs: the handlers that pass signals on to it and that of SIGCHLD, in
+// place from its start. Should this process leave early (an exception while it reads), the
+// child is ended and reaped, and the handlers and the signal mask are put back, so that none is
+// left pointing at a process that is gone.
+class RunningChild {
+public:
+    // Signals `held` are blocked as it starts; `before` is the mask to put back.
+    RunningChild(pid_t pid, const std::vector<int>& passed, std::vector<struct sigaction>& previous,
+                 const sigset_t& held, const sigset_t& before)
+        : pid_(pid), passed_(passed), previous_(previous), held_(held), before_(before) {
+        child_pid = pid;
+        passed_on = 0;
+        struct sigaction passing {}, waking {};
+        passing.sa_sigaction = pass_on;
+        passing.sa_flags = SA_SIGINFO;
+        sigemptyset(&passing.sa_mask);
+        for (size_t i = 0; i < passed.size(); ++i) {
+            sigaction(passed[i], nullptr, &previous[i]);
+            // Only a signal with its default action: one that this process ignores (SIGINT of
+            // a background job) stays ignored, and one that it handles itself stays its own.
+            if (!(previous[i].sa_flags & SA_SIGINFO) && previous[i].sa_handler == SIG_DFL)
+                sigaction(passed[i], &passing, nullptr);
+        }
+        waking.sa_handler = on_child;
+        sigemptyset(&waking.sa_mask);
+        sigaction(SIGCHLD, &waking, &previous_child_);
+        sigset_t waiting = before;
+        sigaddset(&waiting, SIGCHLD);
+        polling_ = before;
+        sigdelset(&polling_, SIGCHLD);
+        sigprocmask(SIG_SETMASK, &waiting, nullptr);
+    }
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+
+    ~RunningChild() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            reap();
+        }
+        for (size_t i = 0; i < passed_.size(); ++i) sigaction(passed_[i], &previous_[i], nullptr);
+        sigaction(SIGCHLD, &previous_child_, nullptr);
+        sigprocmask(SIG_SETMASK, &before_, nullptr);
+    }
+
+    // The signal mask to poll with: that of before, SIGCHLD let through.
+    const sigset_t& polling() const { return polling_; }
+
+    // The wait status of the child, which has ended (wait_for_the_end). Nothing is passed on
+    // from here: the signals are held back and child_pid is cleared before the PID is freed.
+    int reap() {
+        sigprocmask(SIG_BLOCK, &held_, nullptr);
+        child_pid = 0;
+        int status = 0;
+        while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = 0;
+        return status;
+    }
+
+private:
+    pid_t pid_;
+    const std::vector<int>& passed_;
+    std::vector<struct sigaction>& previous_;
+    struct sigaction previous_child_ {};
+    const sigset_t& held_;
+    const sigset_t& before_;
+    sigset_t polling_;
+};
 
 } // namespace
 
@@ -144,6 +222,11 @@ ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::millisec
         ~Unmap() { munmap(at, sizeof(machine::CodePlace)); }
     } unmap{shared};
 
+    // What may throw is made before the child starts.
+    const std::vector<int> passed = passed_signals();
+    std::vector<struct sigaction> previous(passed.size());
+    std::string handed_over;
+
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error(std::string("cannot make a pipe to a child: ") + std::strerror(errno));
@@ -151,7 +234,6 @@ ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::millisec
     const bool on_terminal = tcgetattr(STDIN_FILENO, &terminal) == 0;
 
     // The signals passed on are held back until the handlers that pass them on are in place.
-    const std::vector<int> passed = passed_signals();
     sigset_t held, before;
     sigemptyset(&held);
     for (int s : passed) sigaddset(&held, s);
@@ -173,38 +255,25 @@ ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::millisec
         throw std::runtime_error(std::string("cannot start a child: ") + std::strerror(error));
     }
 
-    child_pid = pid;
-    passed_on = 0;
-    struct sigaction passing {}, waking {}, previous_child {};
-    std::vector<struct sigaction> previous(passed.size());
-    passing.sa_sigaction = pass_on;
-    passing.sa_flags = SA_SIGINFO;
-    sigemptyset(&passing.sa_mask);
-    for (size_t i = 0; i < passed.size(); ++i) {
-        sigaction(passed[i], nullptr, &previous[i]);
-        // Only a signal with its default action: one that this process ignores (SIGINT of a
-        // background job) stays ignored, and one that it handles itself stays its own.
-        if (!(previous[i].sa_flags & SA_SIGINFO) && previous[i].sa_handler == SIG_DFL)
-            sigaction(passed[i], &passing, nullptr);
+    bool in_time = false;
+    int wait_status = 0, ending_signal = 0;
+    {
+        RunningChild running(pid, passed, previous, held, before);
+        struct Reading {
+            int fd;
+            void close() {
+                if (fd >= 0) ::close(fd);
+                fd = -1;
+            }
+            ~Reading() { close(); }
+        } reading{fds[0]};
+        in_time = read_all(reading.fd, pid, handed_over, deadline, running.polling());
+        if (!in_time) kill(pid, SIGKILL);
+        reading.close(); // a child that still writes is not held up by a full pipe
+        wait_for_the_end(pid);
+        wait_status = running.reap();
+        ending_signal = passed_on; // final: the signals stay held back until the handlers are put back
     }
-    waking.sa_handler = on_child;
-    sigemptyset(&waking.sa_mask);
-    sigaction(SIGCHLD, &waking, &previous_child);
-    sigprocmask(SIG_SETMASK, &before, nullptr);
-
-    std::string handed_over;
-    const bool in_time = read_all(fds[0], pid, handed_over, deadline);
-    if (!in_time) kill(pid, SIGKILL);
-    close(fds[0]);
-    int wait_status = 0;
-    while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
-    }
-    sigprocmask(SIG_BLOCK, &held, nullptr);
-    child_pid = 0;
-    for (size_t i = 0; i < passed.size(); ++i) sigaction(passed[i], &previous[i], nullptr);
-    sigaction(SIGCHLD, &previous_child, nullptr);
-    const int ending_signal = passed_on;
-    sigprocmask(SIG_SETMASK, &before, nullptr);
 
     ChildEnd end;
     end.place = place.load();

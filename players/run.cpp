@@ -93,7 +93,7 @@ std::optional<int> read(const Program& program, const std::vector<std::string>& 
 // Prepare: the file loaded on the simulated PC and its ports connected. The status with which
 // the player ends here, or none.
 std::optional<int> prepare(machine::Machine& pc, ConnectedPorts& ports, const Program& program,
-                           const Request& request, std::ostream& err) {
+                           const Request& request, std::ostream& out, std::ostream& err) {
     const std::string name(program.name);
     try {
         pc.load(request.file, request.options.command_tail);
@@ -105,6 +105,8 @@ std::optional<int> prepare(machine::Machine& pc, ConnectedPorts& ports, const Pr
     try {
         ports.connect(pc, request.options.ports, !request.script);
     } catch (const std::exception& e) {
+        // A print command started for another port has run: what it wrote is shown.
+        ports.close(pc, out, err);
         err << name << ": " << e.what() << "\n";
         return status::output_failed;
     }
@@ -158,9 +160,7 @@ RunReport run(machine::Machine& pc, const Program& program, Request& request) {
         std::optional<RunReport> handed_over;
         if (child.finished) handed_over = report_from_bytes(child.handed_over);
         if (handed_over) return std::move(*handed_over);
-        failed.engine_error = "the file's code failed on the x86 engine: the emulator itself failed (" +
-                              (child.finished ? std::string("an incomplete report") : child.failure) +
-                              ") in or right after the code from " + machine::describe_place(child.place);
+        failed.engine_error = failed_child_message(child);
     } catch (const std::exception& e) { // no child could be started
         failed.engine_error = e.what();
     }
@@ -254,7 +254,7 @@ int run_player(const Program& program, const std::vector<std::string>& args, std
     if (const std::optional<int> ended = read(program, args, request, out, err)) return *ended;
     machine::Machine pc(request.options.machine);
     ConnectedPorts ports;
-    if (const std::optional<int> ended = prepare(pc, ports, program, request, err)) return *ended;
+    if (const std::optional<int> ended = prepare(pc, ports, program, request, out, err)) return *ended;
     const RunReport ran = run(pc, program, request);
     return report(pc, ports, program, request.options, ran, out, err);
 }

@@ -55,4 +55,16 @@ std::optional<RunReport> report_from_bytes(std::string_view bytes) {
     return report;
 }
 
+std::string failed_child_message(const ChildEnd& child) {
+    const std::string place = machine::describe_place(child.place);
+    if (child.by_signal)
+        return "the file's code failed on the x86 engine: the emulator itself failed (" + child.failure +
+               ") in or right after the code from " + place;
+    const std::string how = child.finished      ? "handed over an incomplete report"
+                            : child.out_of_time ? "ran " + child.failure
+                                                : "ended with " + child.failure;
+    return "the run on the x86 engine failed: its child process " + how + " in or right after the file's code from " +
+           place;
+}
+
 } // namespace players

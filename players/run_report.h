@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "machine/machine.h"
+#include "players/child_run.h"
 
 namespace players {
 
@@ -26,5 +27,11 @@ struct RunReport {
 // The report as bytes, and back; none when `bytes` are no whole report.
 std::string to_bytes(const RunReport& report);
 std::optional<RunReport> report_from_bytes(std::string_view bytes);
+
+// What the player says of a child that handed over no whole report. Only a child ended by a
+// signal failed inside the emulator (which aborts or crashes on code it cannot translate); one
+// that ended with an exit status ended in the player's own code (an exception whose message it
+// wrote, a sanitizer's report). Both name where the file's code stood last.
+std::string failed_child_message(const ChildEnd& child);
 
 } // namespace players

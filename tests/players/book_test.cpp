@@ -118,6 +118,12 @@ TEST_F(Player, PortDestinations) {
 
     EXPECT_EQ(run({"--lpt2", (dir / "no" / "lpt2.txt").string(), "--keys", "", book}), status::output_failed);
     EXPECT_NE(err.str().find("lpt2.txt"), std::string::npos) << err.str();
+    // A port's FILE that cannot be opened after another port's print command has started, with
+    // the terminal (which holds the command's output back): what the command wrote is shown.
+    EXPECT_EQ(run({"--lpt1", "|echo held back", "--lpt2", (dir / "no" / "lpt2.txt").string(), book}),
+              status::output_failed);
+    EXPECT_EQ(out.str(), "held back\n");
+    EXPECT_NE(err.str().find("lpt2.txt"), std::string::npos) << err.str();
 }
 
 // The player never writes over the file it plays, by --dump or a port's FILE, also not through
