@@ -31,6 +31,12 @@ const std::string kept = "settings kept";
 
 bool has(const std::string& screen, const std::string& text) { return screen.find(text) != std::string::npos; }
 
+// The guide's first chapter drawn whole: the frame's top row with the chapter and its bottom row.
+bool first_chapter_whole(const std::string& s) {
+    return s.rfind("┌─A Guide to Book Publications", 0) == 0 && has(s, "Chapter 1 ┐") &&
+           has(s, "Esc-quit ──────────────────┘");
+}
+
 // A shell script for the pane: it waits for Enter (so that nothing is lost while the pane
 // starts), runs `command` in the foreground (without core files) with its process id in
 // `pid_file`, says how it ended and whether the terminal's settings are as before, and stays
@@ -162,9 +168,7 @@ TEST(ConsoleInTerminal, AStoppedPlayerSetsTheTerminalUpAgainWhenContinued) {
         }
         pane.send_literal("fg");
         pane.send_keys("Enter");
-        EXPECT_TRUE(pane.wait_until([](const std::string& s) {
-            return s.rfind("┌─A Guide to Book Publications", 0) == 0 && has(s, "Esc-quit ──────────────────┘");
-        })) << strsignal(stop) << "\n" << pane.screen();
+        EXPECT_TRUE(pane.wait_until(first_chapter_whole)) << strsignal(stop) << "\n" << pane.screen();
         EXPECT_TRUE(pane.wait_for_modes(in_reader)) << strsignal(stop) << " " << pane.modes();
         pane.send_keys("Right"); // raw again: the key reaches the book and nothing is echoed
         EXPECT_TRUE(pane.wait_for("Chapter 2 Line 1 ┐")) << strsignal(stop) << "\n" << pane.screen();
@@ -263,9 +267,7 @@ TEST(ConsoleInTerminal, ASmallTerminalIsAskedToGrowAndTheProgramWaits) {
     ASSERT_TRUE(pane.wait_for("The terminal is 70 x 20 characters")) << pane.screen();
     pane.send_keys("Right");
     pane.resize(80, 25);
-    ASSERT_TRUE(pane.wait_until([](const std::string& s) {
-        return has(s, "Chapter 1 ┐") && has(s, "Esc-quit ──────────────────┘");
-    })) << pane.screen();
+    ASSERT_TRUE(pane.wait_until(first_chapter_whole)) << pane.screen();
     // Had a Right typed while waiting got through, this one would go further than chapter 2.
     pane.send_keys("Right");
     EXPECT_TRUE(pane.wait_for("Chapter 2 Line 1 ┐")) << pane.screen();
@@ -331,9 +333,7 @@ TEST(ConsoleInTerminal, EveryKeyTypedAtTheSmallTerminalIsDropped) {
     pane.resize(80, 25);
     ASSERT_TRUE(eventually([&] { return pane.terminal_size() == "80 x 25"; })) << pane.terminal_size();
     kill(pid, SIGCONT);
-    ASSERT_TRUE(pane.wait_until([](const std::string& s) {
-        return has(s, "Chapter 1 ┐") && has(s, "Esc-quit ──────────────────┘");
-    })) << pane.screen();
+    ASSERT_TRUE(pane.wait_until(first_chapter_whole)) << pane.screen();
     pane.send_keys("Right");
     EXPECT_TRUE(pane.wait_for("Chapter 2 Line 1 ┐")) << pane.screen();
     pane.send_keys("Escape");
@@ -475,10 +475,7 @@ TEST(ConsoleInTerminal, TheBookIsReadAtTheTerminal) {
     {
         TmuxPane pane(script(book));
         pane.send_keys("Enter");
-        EXPECT_TRUE(pane.wait_until([](const std::string& s) {
-            return s.rfind("┌─A Guide to Book Publications", 0) == 0 && has(s, "Chapter 1 ┐") &&
-                   has(s, "Esc-quit ──────────────────┘");
-        })) << pane.screen();
+        EXPECT_TRUE(pane.wait_until(first_chapter_whole)) << pane.screen();
         EXPECT_TRUE(pane.wait_for_modes(in_reader)) << pane.modes();
 
         pane.send_keys("Enter"); // the index
