@@ -86,10 +86,7 @@ void on_fatal_signal(int signal_number, siginfo_t* info, void*) {
     // signal is blocked while this handler runs. A fault of this process comes again by itself
     // once the handler returns; a signal sent to it is sent again, and comes then.
     sigaction(signal_number, &previous_actions[signal_number], nullptr);
-    const bool repeats = info != nullptr && info->si_code > 0 &&
-                         std::find(std::begin(repeating_faults), std::end(repeating_faults), signal_number) !=
-                             std::end(repeating_faults);
-    if (!repeats) std::raise(signal_number);
+    if (!fault_repeats_on_return(signal_number, info)) std::raise(signal_number);
     errno = saved;
 }
 
@@ -144,6 +141,11 @@ std::vector<int> ending_signals() {
     return out;
 }
 
+bool fault_repeats_on_return(int signal_number, const siginfo_t* info) {
+    return info != nullptr && info->si_code > 0 &&
+           std::find(std::begin(repeating_faults), std::end(repeating_faults), signal_number) !=
+               std::end(repeating_faults);
+}
 
 void write_all(int fd, const char* data, size_t length) {
     while (length > 0) {

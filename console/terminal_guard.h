@@ -16,6 +16,9 @@ namespace console::guard {
 // The signals whose default action ends the process, the real-time ones included: the guard
 // gives the terminal back on each, and a player that runs its program in a child passes each on.
 std::vector<int> ending_signals();
+// True for a fault of this process (not a signal sent to it) that comes again by itself once
+// its handler returns, as the instruction that caused it runs again. Safe in a signal handler.
+bool fault_repeats_on_return(int signal_number, const siginfo_t* info);
 
 // Installs the handlers (before ncurses, which then leaves these signals alone); false when the
 // wake pipe cannot be made. give_back_signals puts the earlier actions back.

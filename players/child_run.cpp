@@ -5,7 +5,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -25,9 +24,6 @@
 namespace players {
 namespace {
 
-// The signals of a fault among those that end a process, which a fault of this process raises
-// itself.
-constexpr int fault_signals[] = {SIGILL, SIGTRAP, SIGBUS, SIGFPE, SIGSEGV, SIGSYS};
 // Signals of a crash, which end the child as they do without a handler.
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
@@ -47,8 +43,7 @@ void pass_on(int signal_number, siginfo_t* info, void*) {
     const int saved = errno;
     // A fault of this process itself, not a signal sent to it: it comes again once the handler
     // returns, and ends the process as it would have.
-    if (info->si_code > 0 && std::find(std::begin(fault_signals), std::end(fault_signals), signal_number) !=
-                                 std::end(fault_signals)) {
+    if (console::guard::fault_repeats_on_return(signal_number, info)) {
         std::signal(signal_number, SIG_DFL);
         errno = saved;
         return;
