@@ -1,4 +1,5 @@
 #include "console/terminal.h"
+#include "console/terminal_capabilities.h"
 #include "console/terminal_guard.h"
 #include "console/terminal_type.h"
 
@@ -22,24 +23,6 @@
 
 namespace console {
 namespace {
-
-// A terminal capability without its padding ("$<5>"), or "" when the terminal has none.
-std::string capability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    std::string out;
-    for (const char* p = value; *p; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* close = std::strchr(p, '>');
-            if (close) {
-                p = close;
-                continue;
-            }
-        }
-        out += *p;
-    }
-    return out;
-}
 
 bool locale_is_utf8() {
     const char* codeset = nl_langinfo(CODESET);
@@ -124,6 +107,7 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     }
     signals_taken_ = true;
 
+    guard::set_taken(true); // ncurses may set modes from here on
     screen = newterm(nullptr, output_, stdin);
     if (screen == nullptr) {
         release();
@@ -132,10 +116,7 @@ Terminal::Terminal(bool mouse) : mouse_(mouse) {
     }
     set_term(screen);
 
-    std::string sequence;
-    if (mouse_) sequence += "\x1b[?1003l\x1b[?1006l\x1b[?1000l"; // every mouse mode we or ncurses set
-    sequence += capability("sgr0") + capability("cnorm") + capability("rmkx") + capability("rmcup");
-    guard::arm(found, sequence);
+    guard::arm(found, leave_sequence(mouse_));
     guard::hold_stderr();
     open_ = true;
 
@@ -172,6 +153,7 @@ Terminal::~Terminal() { leave(); }
 
 // Undoes what the constructor set up outside ncurses, as far as it got.
 void Terminal::release() {
+    guard::set_taken(false);
     if (signals_taken_) guard::give_back_signals();
     signals_taken_ = false;
     if (frame_fd_ >= 0) close(frame_fd_);

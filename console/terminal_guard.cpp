@@ -25,6 +25,8 @@ struct Restore {
     int held_stderr = -1;     // what was written to standard error meanwhile
 };
 Restore restore;
+volatile sig_atomic_t taken_here = 0;
+volatile sig_atomic_t* taken = &taken_here; // see keep_taken_in
 
 // The signals whose default action ends the process, but for the real-time ones (added at run
 // time): each gives the terminal back first, then ends the process as it would have.
@@ -75,6 +77,7 @@ void restore_now() {
     restore.active = 0;
     write_all(STDOUT_FILENO, restore.sequence, restore.sequence_length);
     set_terminal(restore.original);
+    *taken = 0;
     give_back_stderr();
 }
 
@@ -97,6 +100,7 @@ void on_stop(int) {
     if (restore.active) {
         write_all(STDOUT_FILENO, restore.sequence, restore.sequence_length);
         set_terminal(restore.original);
+        *taken = 0;
     }
     // Stopped as without a handler; then this handler is put back as it was (SA_RESTART kept).
     struct sigaction stop_by_default {}, mine {};
@@ -111,6 +115,7 @@ void on_stop(int) {
     sigaction(SIGTSTP, &mine, nullptr);
     // Set up again, also when the process did not stop (a process group without a shell that
     // could continue it is not stopped).
+    if (restore.active) *taken = 1;
     continued = 1;
     wake_reader();
     errno = saved;
@@ -225,6 +230,10 @@ void arm(const termios& found, std::string_view leave_sequence) {
 void disarm() { restore.active = 0; }
 
 const termios& found_settings() { return restore.original; }
+
+void keep_taken_in(volatile sig_atomic_t* flag) { taken = flag ? flag : &taken_here; }
+
+void set_taken(bool now_taken) { *taken = now_taken ? 1 : 0; }
 
 int wake_fd() { return resize_pipe[0]; }
 

@@ -33,6 +33,13 @@ void arm(const termios& found, std::string_view leave_sequence);
 void disarm();
 const termios& found_settings();
 
+// Whether the terminal may show the program's modes, kept where `flag` points (memory that a
+// process which lent its terminal to this one shares with it): set before a Terminal takes the
+// terminal over, cleared once the terminal is given back (also while the process stands
+// stopped). Without a flag of its own the guard keeps it to itself.
+void keep_taken_in(volatile sig_atomic_t* flag);
+void set_taken(bool taken);
+
 void hold_stderr();
 void give_back_stderr();
 

@@ -109,7 +109,7 @@ std::string check_and_run_x86(const ScriptedRun& run, std::span<const uint8_t> f
     // The emulator library failed on the file's code, or the code's work took too long.
     if (child.by_signal || child.out_of_time) return {};
     return "the run on the x86 engine ended in " + child.failure + " without finishing, in the code from " +
-           machine::describe_place(child.place);
+           machine::describe_place(child.place) + "; it wrote:\n" + child.errors;
 }
 
 } // namespace fuzz

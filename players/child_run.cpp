@@ -1,6 +1,7 @@
 #include "players/child_run.h"
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -25,7 +26,7 @@ namespace players {
 namespace {
 
 // Signals of a crash, which end the child as they do without a handler.
-constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
 
 // Every signal passed on to the child while it runs: those that end a process, and those that
 // stop and continue it.
@@ -108,10 +109,12 @@ void wait_for_the_end(pid_t pid) {
     }
 }
 
-[[noreturn]] void be_the_child(const ChildWork& work, machine::CodePlace& place, int report_fd, pid_t parent) {
+[[noreturn]] void be_the_child(const ChildWork& work, machine::CodePlace& place, int report_fd, int errors_fd,
+                               pid_t parent) {
     // Should the player end without a word (SIGKILL), the run ends too, giving the terminal back.
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(status::fault);
+    if (errors_fd >= 0) dup2(errors_fd, STDERR_FILENO);
     for (int s : crash_signals) std::signal(s, SIG_DFL);
     std::string handed_over;
     try {
@@ -125,6 +128,16 @@ void wait_for_the_end(pid_t pid) {
     close(report_fd);
     std::fflush(nullptr);
     _exit(0);
+}
+
+// What the child wrote to `fd`, a file of its standard error's own.
+std::string held_errors(int fd) {
+    std::string text;
+    if (fd < 0) return text;
+    char buffer[4096];
+    ssize_t n;
+    for (off_t at = 0; (n = pread(fd, buffer, sizeof buffer, at)) > 0; at += n) text.append(buffer, size_t(n));
+    return text;
 }
 
 std::string signal_name(int signal_number) {
@@ -204,7 +217,23 @@ private:
 
 } // namespace
 
-ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::milliseconds> time_limit) {
+bool is_fault_signal(int signal_number) {
+    return std::find(std::begin(crash_signals), std::end(crash_signals), signal_number) != std::end(crash_signals);
+}
+
+void end_by_signal(int signal_number) {
+    std::fflush(nullptr);
+    std::signal(signal_number, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal_number);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    std::raise(signal_number);
+    _exit(128 + signal_number); // a signal that cannot end a process
+}
+
+ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::milliseconds> time_limit,
+                      console::LentTerminal* terminal) {
     std::optional<std::chrono::steady_clock::time_point> deadline;
     if (time_limit) deadline = std::chrono::steady_clock::now() + *time_limit;
     void* shared = mmap(nullptr, sizeof(machine::CodePlace), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
@@ -225,8 +254,16 @@ ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::millisec
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error(std::string("cannot make a pipe to a child: ") + std::strerror(errno));
-    termios terminal{};
-    const bool on_terminal = tcgetattr(STDIN_FILENO, &terminal) == 0;
+    termios settings{};
+    const bool on_terminal = tcgetattr(STDIN_FILENO, &settings) == 0;
+    // The child's standard error, held: none when no such file can be made.
+    const int errors_fd = memfd_create("child-stderr", MFD_CLOEXEC);
+    struct CloseErrors {
+        int fd;
+        ~CloseErrors() {
+            if (fd >= 0) close(fd);
+        }
+    } close_errors{errors_fd};
 
     // The signals passed on are held back until the handlers that pass them on are in place.
     sigset_t held, before;
@@ -240,7 +277,7 @@ ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::millisec
     if (pid == 0) {
         close(fds[0]);
         sigprocmask(SIG_SETMASK, &before, nullptr);
-        be_the_child(work, place, fds[1], parent);
+        be_the_child(work, place, fds[1], errors_fd, parent);
     }
     close(fds[1]);
     if (pid < 0) {
@@ -272,22 +309,26 @@ ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::millisec
 
     ChildEnd end;
     end.place = place.load();
-    if (ending_signal != 0) { // the child ended by it, or had ended just before
-        if (on_terminal) tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal);
-        std::signal(ending_signal, SIG_DFL);
-        std::raise(ending_signal);
-    }
+    end.errors = held_errors(errors_fd);
     end.finished = in_time && WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0;
+    // A child ended before it gave the terminal back (SIGKILL) left the modes it set.
+    if (terminal) terminal->take_back();
+    if (ending_signal != 0) { // the child ended by it, or had ended just before
+        if (on_terminal) tcsetattr(STDIN_FILENO, TCSADRAIN, &settings);
+        formats::write_all(STDERR_FILENO, end.errors.data(), end.errors.size());
+        end_by_signal(ending_signal);
+    }
     if (end.finished) {
         end.handed_over = std::move(handed_over);
         return end;
     }
     end.out_of_time = !in_time;
     end.by_signal = WIFSIGNALED(wait_status) && in_time;
+    if (end.by_signal) end.signal_number = WTERMSIG(wait_status);
     end.failure = !in_time        ? "more than " + std::to_string(time_limit->count()) + " ms"
-                  : end.by_signal ? signal_name(WTERMSIG(wait_status))
+                  : end.by_signal ? signal_name(end.signal_number)
                                   : "exit status " + std::to_string(WEXITSTATUS(wait_status));
-    if (on_terminal) tcsetattr(STDIN_FILENO, TCSADRAIN, &terminal);
+    if (on_terminal) tcsetattr(STDIN_FILENO, TCSADRAIN, &settings);
     return end;
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "console/lent_terminal.h"
 #include "machine/x86_engine.h"
 
 namespace players {
@@ -21,9 +22,19 @@ struct ChildEnd {
     std::string handed_over;
     std::string failure;      // else how the child ended: "SIGSEGV", "exit status 1"
     bool by_signal = false;   // ... and whether a signal ended it
+    int signal_number = 0;    // ... which one
     bool out_of_time = false; // ... or this process ended it at the time limit
     uint32_t place = 0;       // where the program's code stood last (machine::CodePlace)
+    std::string errors;       // what the child wrote to standard error, held back until now
 };
+
+// The signals that the emulator library (or the processor under it) raises on code it fails
+// on: SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP and SIGSYS. A child ended by another
+// signal was ended from outside.
+bool is_fault_signal(int signal_number);
+
+// Ends this process by `signal_number` as the signal would without a handler (SIGKILL too).
+[[noreturn]] void end_by_signal(int signal_number);
 
 using ChildWork = std::function<std::string(machine::CodePlace& place)>;
 
@@ -39,8 +50,12 @@ using ChildWork = std::function<std::string(machine::CodePlace& place)>;
 // well, and a child that stops stops this process too, until it is continued (SIGSTOP, which
 // no process can catch, stops this process alone). With a time limit, a child that runs
 // longer is ended (SIGKILL). After a child that did not finish, the terminal's settings (when
-// standard input is a terminal) are put back as they were before it. Throws
-// std::runtime_error when no child can be started.
-ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::milliseconds> time_limit = {});
+// standard input is a terminal) are put back as they were before it; with `terminal`, lent to
+// the child, whatever the child left of its modes is given back as well, however it ended.
+// What the child writes to standard error is held back (ChildEnd::errors), so that it can
+// follow what this process says of the run; before this process ends by a signal passed on,
+// it is written out. Throws std::runtime_error when no child can be started.
+ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::milliseconds> time_limit = {},
+                      console::LentTerminal* terminal = nullptr);
 
 } // namespace players

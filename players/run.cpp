@@ -154,13 +154,24 @@ RunReport run(machine::Machine& pc, const Program& program, Request& request) {
         return run_on_pc(pc, program, request.options, request.script.get(), nullptr);
     RunReport failed;
     try {
-        const ChildEnd child = run_in_child([&](machine::CodePlace& place) {
-            return to_bytes(run_on_pc(pc, program, request.options, request.script.get(), &place));
-        });
+        // At the terminal the child takes it over; the terminal as it is now is what this
+        // process gives back, should the child end without doing so.
+        std::optional<console::LentTerminal> lent;
+        if (!request.script) lent.emplace(request.options.console.mouse);
+        const ChildEnd child = run_in_child(
+            [&](machine::CodePlace& place) {
+                return to_bytes(run_on_pc(pc, program, request.options, request.script.get(), &place));
+            },
+            {}, lent ? &*lent : nullptr);
         std::optional<RunReport> handed_over;
         if (child.finished) handed_over = report_from_bytes(child.handed_over);
-        if (handed_over) return std::move(*handed_over);
+        if (handed_over) {
+            handed_over->child_errors = child.errors;
+            return std::move(*handed_over);
+        }
         failed.engine_error = failed_child_message(child);
+        failed.child_errors = child.errors;
+        if (child.by_signal && !is_fault_signal(child.signal_number)) failed.ended_from_outside = child.signal_number;
     } catch (const std::exception& e) { // no child could be started
         failed.engine_error = e.what();
     }
@@ -229,9 +240,14 @@ bool write_dump(const std::string& path, const RunReport& report, const std::str
 int report(machine::Machine& pc, ConnectedPorts& ports, const Program& program, const PlayerOptions& options,
            const RunReport& ran, std::ostream& out, std::ostream& err) {
     const std::string name(program.name);
+    if (ran.ended_from_outside != 0) { // as if the signal had been sent to the player
+        err << name << ": " << ran.engine_error << "\n" << ran.child_errors << std::flush;
+        end_by_signal(ran.ended_from_outside);
+    }
     const Ending ending = ending_of(ran, options.engine);
     ports.close(pc, out, err);
     if (!ending.message.empty()) err << name << ": " << ending.message << "\n";
+    err << ran.child_errors;
     if (!ran.terminal_error.empty() || !ran.engine_error.empty()) return ending.status; // nothing ran to an end
     int result = ending.status;
     if (!report_port_errors(pc, ran, name, err)) result = status::output_failed;

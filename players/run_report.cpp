@@ -1,5 +1,6 @@
 #include "players/run_report.h"
 
+#include <csignal>
 #include <cstring>
 
 namespace players {
@@ -57,6 +58,9 @@ std::optional<RunReport> report_from_bytes(std::string_view bytes) {
 
 std::string failed_child_message(const ChildEnd& child) {
     const std::string place = machine::describe_place(child.place);
+    if (child.by_signal && !is_fault_signal(child.signal_number))
+        return "the x86 engine's process was ended from outside by " + child.failure +
+               (child.signal_number == SIGKILL ? ", perhaps by the system because memory ran out" : "");
     if (child.by_signal)
         return "the file's code failed on the x86 engine: the emulator itself failed (" + child.failure +
                ") in or right after the code from " + place;

@@ -80,7 +80,8 @@ std::string reader_builder_usage(std::string_view name, std::string_view publica
            "Options:\n"
            "  -o FILE.EXE   the " + p + " file to write (not the source itself)\n"
            "  -h, --help    print this text and exit\n"
-           "  --            ends the options (before a SOURCE that begins with '-')\n"
+           "  --            ends the options, for a SOURCE that begins with '-'; the\n"
+           "                options stand before it: -o FILE.EXE -- SOURCE\n"
            "\n" +
            std::string(source_format) +
            "In the text: #B bright, #F blinking, #0-#9 an entry of the colour table,\n"

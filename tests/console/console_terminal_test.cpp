@@ -150,6 +150,61 @@ TEST(ConsoleInTerminal, SignalsGiveTheTerminalBack) {
     }
 }
 
+// The process that the player runs the x86 engine in, once the program's screen shows.
+int engine_process(const std::string& pid_file) {
+    const std::string pid = std::to_string(program_id(pid_file));
+    int child = 0;
+    std::ifstream("/proc/" + pid + "/task/" + pid + "/children") >> child;
+    return child;
+}
+
+// On the x86 engine the run happens in a child process. However that child ends, the player
+// gives the terminal back, also when no handler of the child could (SIGKILL): the settings, the
+// alternate screen, the cursor, the keypad and the mouse. A signal from outside ends the player
+// by the same signal, with one line that says so; a fault's signal is the run's fault (70).
+TEST(ConsoleInTerminal, TheX86EnginesProcessEndedFromOutsideLeavesTheTerminalGivenBack) {
+    const std::string by_kill = "the x86 engine's process was ended from outside by SIGKILL, perhaps by the "
+                                "system because memory ran out";
+    const struct {
+        std::string player;
+        std::string modes; // while the program runs
+        int number;
+        std::string said;  // the player's line, whole
+        int status;
+    } cases[] = {
+        {book_player + " --engine x86", in_reader, SIGKILL, "book: " + by_kill, 128 + SIGKILL},
+        {intro + " --engine x86 --mouse", "1 0 1 1 1", SIGKILL, "diskintro: " + by_kill, 128 + SIGKILL},
+        {book_player + " --engine x86", in_reader, SIGTERM,
+         "book: the x86 engine's process was ended from outside by SIGTERM", 128 + SIGTERM},
+        {book_player + " --engine x86", in_reader, SIGHUP,
+         "book: the x86 engine's process was ended from outside by SIGHUP", 128 + SIGHUP},
+        {intro + " --engine x86 --mouse", "1 0 1 1 1", SIGUSR1,
+         "diskintro: the x86 engine's process was ended from outside by SIGUSR1", 128 + SIGUSR1},
+        {book_player + " --engine x86", in_reader, SIGSEGV,
+         "book: the file's code failed on the x86 engine: the emulator itself failed (SIGSEGV)", 70},
+    };
+    for (const auto& c : cases) {
+        const std::string pid_file = pid_file_name();
+        TmuxPane pane(script(c.player, pid_file), 160); // the player's line whole on one row
+        pane.send_keys("Enter");
+        ASSERT_TRUE(pane.wait_until([](const std::string& s) { // the page centred
+            return (has(s, "┌─A Guide to Book Publications") && has(s, "Chapter 1 ┐") &&
+                    has(s, "Esc-quit ──────────────────┘")) ||
+                   has(s, "Compiled and Distributed by Moorquill Disks");
+        })) << pane.screen();
+        ASSERT_TRUE(pane.wait_for_modes(c.modes)) << pane.modes();
+        const int engine = engine_process(pid_file);
+        ASSERT_GT(engine, 0);
+        kill(engine, c.number);
+        const std::string ended = "\nended " + std::to_string(c.status) + "\n" + kept;
+        ASSERT_TRUE(pane.wait_for(ended)) << strsignal(c.number) << "\n" << pane.screen();
+        const std::string after = pane.screen();
+        EXPECT_TRUE(has(after, "before the run\n" + c.said)) << strsignal(c.number) << "\n" << after;
+        EXPECT_FALSE(has(after, "Esc-quit") || has(after, "Moorquill")) << after;
+        EXPECT_TRUE(pane.wait_for_modes(given_back)) << strsignal(c.number) << " " << pane.modes();
+    }
+}
+
 // A player stopped from outside and continued by an interactive shell (fg) sets the terminal
 // up again and draws the whole screen: after SIGTSTP the player gives the terminal back itself;
 // SIGSTOP cannot be caught, and the shell takes the terminal back as it was.

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
@@ -40,19 +41,24 @@ TEST(ChildRun, SaysHowAChildThatDidNotFinishEnded) {
         std::optional<milliseconds> time_limit;
         const char* failure;
         bool by_signal, out_of_time;
+        const char* errors; // what it wrote to standard error, held back
     } cases[] = {
-        {"a crash", [](machine::CodePlace&) -> std::string { std::abort(); }, {}, "SIGABRT", true, false},
-        {"an exit before the end", [](machine::CodePlace&) -> std::string { _exit(3); }, {}, "exit status 3", false,
-         false},
+        {"a crash", [](machine::CodePlace&) -> std::string { std::abort(); }, {}, "SIGABRT", true, false, ""},
+        {"an exit before the end",
+         [](machine::CodePlace&) -> std::string {
+             std::fputs("a library's own line\n", stderr);
+             _exit(3);
+         },
+         {}, "exit status 3", false, false, "a library's own line\n"},
         {"an exception", [](machine::CodePlace&) -> std::string { throw std::runtime_error("no memory"); }, {},
-         "exit status 70", false, false},
+         "exit status 70", false, false, "no memory\n"},
         // A child that never ends by itself, so that only the limit ends it, however slow the
         // machine.
         {"no end in time",
          [](machine::CodePlace&) -> std::string {
              for (;;) pause();
          },
-         milliseconds(100), "more than 100 ms", false, true},
+         milliseconds(100), "more than 100 ms", false, true, ""},
     };
     for (const auto& c : cases) {
         const ChildEnd end = players::run_in_child(
@@ -66,6 +72,7 @@ TEST(ChildRun, SaysHowAChildThatDidNotFinishEnded) {
         EXPECT_EQ(end.by_signal, c.by_signal) << c.what;
         EXPECT_EQ(end.out_of_time, c.out_of_time) << c.what;
         EXPECT_EQ(end.handed_over, "") << c.what;
+        EXPECT_EQ(end.errors, c.errors) << c.what;
         // A child ended at the limit may not have come as far as keeping its place.
         if (!c.out_of_time) {
             EXPECT_EQ(machine::describe_place(end.place), "F000:0040") << c.what;
@@ -74,8 +81,9 @@ TEST(ChildRun, SaysHowAChildThatDidNotFinishEnded) {
 }
 
 // What the player says of a child that handed nothing over: the emulator is named only for a
-// child that a signal ended; one that ended with an exit status ended in the player's own code.
-TEST(ChildRun, ThePlayerBlamesTheEmulatorOnlyForAChildEndedByASignal) {
+// child that a fault's signal ended; one that ended with an exit status ended in the player's
+// own code, and one that another signal ended was ended from outside.
+TEST(ChildRun, ThePlayerBlamesTheEmulatorOnlyForAChildEndedByAFaultsSignal) {
     const struct {
         ChildWork work;
         const char* message;
@@ -83,6 +91,22 @@ TEST(ChildRun, ThePlayerBlamesTheEmulatorOnlyForAChildEndedByASignal) {
         {[](machine::CodePlace&) -> std::string { std::abort(); },
          "the file's code failed on the x86 engine: the emulator itself failed (SIGABRT) in or right after the code "
          "from F000:0040"},
+        {[](machine::CodePlace&) -> std::string {
+             std::raise(SIGTRAP);
+             return "";
+         },
+         "the file's code failed on the x86 engine: the emulator itself failed (SIGTRAP) in or right after the code "
+         "from F000:0040"},
+        {[](machine::CodePlace&) -> std::string {
+             std::raise(SIGTERM);
+             return "";
+         },
+         "the x86 engine's process was ended from outside by SIGTERM"},
+        {[](machine::CodePlace&) -> std::string {
+             std::raise(SIGKILL);
+             return "";
+         },
+         "the x86 engine's process was ended from outside by SIGKILL, perhaps by the system because memory ran out"},
         {[](machine::CodePlace&) -> std::string { throw std::runtime_error("no memory"); },
          "the run on the x86 engine failed: its child process ended with exit status 70 in or right after the file's "
          "code from F000:0040"},

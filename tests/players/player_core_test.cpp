@@ -132,7 +132,8 @@ TEST(PlayerCore, AProgramTakesTheOptionsItsDescriptionNames) {
 // Files whose code differs from what their builder wrote in one byte (kept as seeds of the x86
 // file target): the roll's reader then keeps writing into its own code, and the introduction
 // jumps to a far jump through a register, on which the emulator library aborts. Neither ends
-// the player by a signal: each ends with its status and a message naming where the code was.
+// the player by a signal: each ends with its status and a message naming where the code was,
+// which comes first: what the emulator library writes itself follows it.
 TEST(PlayerCore, AFileWithChangedCodeEndsTheRunWithAFaultOnTheX86Engine) {
     const struct {
         const players::Program& program;
@@ -149,8 +150,8 @@ TEST(PlayerCore, AFileWithChangedCodeEndsTheRunWithAFaultOnTheX86Engine) {
         const std::string path = std::string(CHANGED_CODE_FILES) + "/" + c.file;
         const PlayerRun r = run(c.program, {"--engine", "x86", "--keys", "Esc", path});
         EXPECT_EQ(r.status, players::status::fault) << c.file << ": " << r.err;
-        EXPECT_NE(r.err.find(std::string(c.program.name) + ": the file's code failed on the x86 engine: " + c.message),
-                  std::string::npos)
+        EXPECT_EQ(r.err.find(std::string(c.program.name) + ": the file's code failed on the x86 engine: " + c.message),
+                  0u)
             << r.err;
     }
 }
