@@ -141,6 +141,9 @@ std::string held_errors(int fd) {
 }
 
 std::string signal_name(int signal_number) {
+    if (signal_number == SIGRTMIN) return "SIGRTMIN";
+    if (signal_number > SIGRTMIN && signal_number <= SIGRTMAX)
+        return "SIGRTMIN+" + std::to_string(signal_number - SIGRTMIN);
     const char* abbreviation = sigabbrev_np(signal_number);
     return abbreviation ? std::string("SIG") + abbreviation : "signal " + std::to_string(signal_number);
 }
