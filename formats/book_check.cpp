@@ -14,6 +14,9 @@
 #include "formats/text_cells.h"
 #include "machine/program_file.h"
 #include "services/print_boxes.h"
+#include "services/print_dialog.h"
+#include "services/printer.h"
+#include "services/quit_box.h"
 
 namespace formats {
 namespace {
@@ -69,16 +72,16 @@ std::string check_positions(const Image& image) {
     if (std::string fault = arrow_cells_fault(image, field::arrow_cells); !fault.empty()) return fault;
 
     // The boxes: the quit box and the printing boxes from one row up and 7 columns left of the
-    // anchor (on a character byte), the print dialog around it.
+    // anchor, the print dialog around it. The book's text blocks start on the character byte of
+    // the cell they are given.
     const uint16_t anchor = image.get(field::dialog_anchor);
-    const int32_t boxes = int32_t(uint16_t(anchor - 174) & 0xFFFE) - anchor;
+    const auto block_at = [&](uint16_t before) { return int32_t(uint16_t(anchor - before) & 0xFFFE) - anchor; };
     PageReach reach;
-    reach.rows(boxes, block_cells(field_text(field::quit_box), Markup::marked_text, true));
-    reach.rows(boxes, block_cells(services::printing_box, Markup::marked_text, true));
-    reach.rows(boxes, block_cells(services::print_error_box, Markup::marked_text, true));
-    reach.box(-664, 24, 5).box(-500, 20, 3);
-    reach.rows(int32_t(uint16_t(anchor - 498) & 0xFFFE) - anchor,
-               block_cells(book::print_dialog_texts, Markup::marked_text, true));
+    reach.rows(block_at(services::quit_box_offset), block_cells(field_text(field::quit_box), Markup::marked_text, true));
+    reach.rows(block_at(services::print_box_offset), block_cells(services::printing_box, Markup::marked_text, true));
+    reach.rows(block_at(services::print_box_offset), block_cells(services::print_error_box, Markup::marked_text, true));
+    reach.box(-services::dialog_black_area_offset, 24, 5).box(-services::dialog_box_offset, 20, 3);
+    reach.rows(block_at(services::dialog_texts_offset), block_cells(book::print_dialog_texts, Markup::marked_text, true));
     reach.cells(-308, 4).cells(-148, 4).cells(14, 3).cells(178 - 8, 5); // the values; a margin of 5 digits
     return reach.check(anchor, named(field::dialog_anchor, anchor), "the quit box, the print dialog or a printing box");
 }

@@ -11,6 +11,9 @@
 #include "roll/roll_settings.h"
 #include "roll/roll_texts.h"
 #include "services/print_boxes.h"
+#include "services/print_dialog.h"
+#include "services/printer.h"
+#include "services/quit_box.h"
 
 namespace formats {
 namespace {
@@ -41,11 +44,11 @@ std::string check_positions(const ImageView& image) {
 
     const uint16_t anchor = image.get(field::dialog_anchor);
     PageReach reach;
-    reach.rows(-174, block_cells(field_text(field::quit_box), Markup::document_line, false));
-    reach.rows(-174, block_cells(services::printing_box, Markup::document_line, false));
-    reach.rows(-174, block_cells(services::print_error_box, Markup::document_line, false));
-    reach.box(-664, 24, 3).box(-500, 20, 1);
-    reach.rows(-498, block_cells(roll::print_dialog_texts, Markup::document_line, false));
+    reach.rows(-services::quit_box_offset, block_cells(field_text(field::quit_box), Markup::document_line, false));
+    reach.rows(-services::print_box_offset, block_cells(services::printing_box, Markup::document_line, false));
+    reach.rows(-services::print_box_offset, block_cells(services::print_error_box, Markup::document_line, false));
+    reach.box(-services::dialog_black_area_offset, 24, 3).box(-services::dialog_box_offset, 20, 1);
+    reach.rows(-services::dialog_texts_offset, block_cells(roll::print_dialog_texts, Markup::document_line, false));
     reach.cells(-308, 4).cells(-142 - 8, 5); // the port name; a margin of 5 digits
     return reach.check(anchor, named(field::dialog_anchor, anchor), "the quit box, the print dialog or a printing box");
 }

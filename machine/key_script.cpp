@@ -48,7 +48,10 @@ KeyScript& KeyScript::keys(std::string_view key_names) {
 }
 
 void KeyScript::step(std::string_view name) {
-    const auto bad = [&] { return std::invalid_argument("unknown key name '" + std::string(name) + "'"); };
+    // What the step's numbers may be, for a step whose numbers are not that.
+    const auto bad = [&](const std::string& numbers) {
+        return std::invalid_argument("key name '" + std::string(name) + "': " + numbers);
+    };
     if (is_click(name)) {
         then([](Machine& m) {
             const Machine::Pointer p = m.mouse_latest();
@@ -59,15 +62,20 @@ void KeyScript::step(std::string_view name) {
             m.set_mouse(p.x, p.y, uint16_t(p.buttons & ~1));
         });
     } else if (is_mouse_move(name)) {
+        constexpr unsigned width = Machine::mouse_grid_width, height = Machine::mouse_grid_height;
         const std::string_view place = name.substr(6);
         const size_t comma = place.find(',');
-        if (comma == std::string_view::npos) throw bad();
-        const auto x = number(place.substr(0, comma), 639), y = number(place.substr(comma + 1), 199);
-        if (!x || !y) throw bad();
+        const auto x = number(place.substr(0, comma), width - 1);
+        const auto y = comma == std::string_view::npos ? std::nullopt : number(place.substr(comma + 1), height - 1);
+        if (!x || !y)
+            throw bad("X,Y of Mouse:X,Y is a point of the driver's " + std::to_string(width) + " x " +
+                      std::to_string(height) + " grid, X from 0 to " + std::to_string(width - 1) +
+                      " and Y from 0 to " + std::to_string(height - 1));
         then([x = uint16_t(*x), y = uint16_t(*y)](Machine& m) { m.set_mouse(x, y, m.mouse_latest().buttons); });
     } else if (starts_with_word(name, "wait:")) {
-        const auto seconds = number(name.substr(5), 86400);
-        if (!seconds) throw bad();
+        const auto seconds = number(name.substr(5), max_wait_seconds);
+        if (!seconds)
+            throw bad("N of Wait:N is a number of seconds from 0 to " + std::to_string(max_wait_seconds));
         pause_seconds(*seconds);
     } else {
         key(key_code(name));

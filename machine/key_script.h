@@ -6,7 +6,10 @@
 // Besides the key names of machine/key_names.h, keys() takes these steps:
 //   Click      the left mouse button pressed at one wait and released at the next
 //   Mouse:X,Y  the mouse pointer moved to X (0-639), Y (0-199) of the driver's grid
-//   Wait:N     N seconds pass on the clock with no key (a pause)
+//              (Machine::mouse_grid_width x mouse_grid_height)
+//   Wait:N     N seconds (0 to max_wait_seconds) pass on the clock with no key (a pause)
+// The numbers are decimal digits, leading zeros allowed, no sign. A Mouse: or Wait: step whose
+// numbers are missing, malformed or out of range is refused with what they may be.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -16,6 +19,8 @@
 #include "machine/machine.h"
 
 namespace machine {
+
+inline constexpr unsigned max_wait_seconds = 86400; // a day
 
 // The first step of `key_names` that works the mouse (Click, Mouse:X,Y), for a program that
 // reads no mouse; empty when there is none.
@@ -27,7 +32,8 @@ public:
     explicit KeyScript(std::string_view key_names) { keys(key_names); }
 
     KeyScript& key(uint16_t code);
-    // Blank-separated names and steps; throws std::invalid_argument naming an unknown one.
+    // Blank-separated names and steps; throws std::invalid_argument naming an unknown one, or a
+    // step whose numbers are not what it takes.
     KeyScript& keys(std::string_view key_names);
     // No key until the machine's clock has moved on by `ticks` from the wait that reaches this
     // step (a time-out in the program runs out meanwhile).

@@ -195,8 +195,8 @@ void Machine::Impl::mouse(Regs& r) {
         }
         break;
     case 0x0004:
-        mouse_x = std::min<uint16_t>(r.cx, 639);
-        mouse_y = std::min<uint16_t>(r.dx, 199);
+        mouse_x = std::min<uint16_t>(r.cx, Machine::mouse_grid_width - 1);
+        mouse_y = std::min<uint16_t>(r.dx, Machine::mouse_grid_height - 1);
         break;
     default: break;
     }

@@ -185,6 +185,8 @@ public:
     // status call): no press or release that a person makes is lost between two polls, and a
     // press is never the first thing a program that polls sees. Later changes wait in line.
     void set_mouse(uint16_t x, uint16_t y, uint16_t buttons);
+    // The driver's grid in the text modes: x from 0 to 639, y from 0 to 199, eight points a cell.
+    static constexpr uint16_t mouse_grid_width = 640, mouse_grid_height = 200;
     struct Pointer {
         uint16_t x, y, buttons;
     };

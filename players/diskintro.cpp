@@ -62,9 +62,6 @@ const Program& diskintro_program() {
                      "the player's own come with a message on standard error, but for 124 (README.md)",
         .options = common::all & ~common::ports,
         .extra_options = intro_options,
-        .more_keys = ", and Click (the left mouse button pressed, released at the next wait), "
-                     "Mouse:X,Y (the pointer moved to X 0-639, Y 0-199), Wait:N (N seconds pass "
-                     "with no key)",
         .takes_arguments = false,
         .takes_mouse_steps = true,
         .keep_last_screen = true,

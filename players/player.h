@@ -97,7 +97,6 @@ struct Program {
     std::string_view exit_code;        // what the program's own exit code is, for the usage
     unsigned options = common::all;    // the common options it takes
     std::span<const ExtraOption> extra_options = {};
-    std::string_view more_keys = {};   // the key script's steps besides the keys, for the usage
     bool takes_arguments = true;       // false: no ARGUMENT (the program ignores its command line)
     bool takes_mouse_steps = false;    // the key script may work the mouse (Click, Mouse:X,Y)
     bool keep_last_screen = false;     // the last screen stays on the terminal, as DOS leaves it

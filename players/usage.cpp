@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "machine/key_script.h"
+
 namespace players {
 namespace {
 
@@ -60,6 +62,18 @@ std::string table(const std::vector<Item>& items, size_t at) {
     return out;
 }
 
+// The key script's steps besides the keys, with the ranges of their numbers.
+std::string script_steps(const Program& program) {
+    constexpr unsigned width = machine::Machine::mouse_grid_width, height = machine::Machine::mouse_grid_height;
+    std::string steps = ", and ";
+    if (program.takes_mouse_steps)
+        steps += "Click (the left mouse button pressed, released at the next wait), Mouse:X,Y (the "
+                 "pointer moved to X, Y of the driver's " +
+                 std::to_string(width) + " x " + std::to_string(height) + " grid, X from 0 to " +
+                 std::to_string(width - 1) + " and Y from 0 to " + std::to_string(height - 1) + "), ";
+    return steps + "Wait:N (N seconds pass with no key, N from 0 to " + std::to_string(machine::max_wait_seconds) + ")";
+}
+
 } // namespace
 
 std::string usage_text(const Program& program) {
@@ -91,7 +105,7 @@ std::string usage_text(const Program& program) {
                            "virtual. KEY: Up Down Left Right PgUp PgDn Home End Insert Delete Enter Esc "
                            "Space Tab Backspace F1-F10 KP+ KP- Ctrl-Break, Ctrl-X or Alt-X for a letter X, "
                            "or one printable character of the PC's character set, code page 437 (\xC3\xA9 and \xC2\xA3 too)" +
-                               std::string(program.more_keys)});
+                               script_steps(program)});
     if (taken & common::screen)
         options.push_back({"--screen", "when the run ends, print the 25 rows of the screen (UTF-8)"});
     if (taken & common::dump)

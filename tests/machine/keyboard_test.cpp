@@ -139,10 +139,44 @@ TEST(Keyboard, AKeySourceThatFailsEndsTheRunWithAFault) {
     EXPECT_NE(m.fault_message().find("terminal gone"), std::string::npos);
 }
 
-TEST(KeyScript, AnUnknownKeyNameIsRefused) {
-    for (const char* keys : {"Down Sideways", "Mouse:640,10", "Mouse:10", "Mouse:1,2,3", "Wait:",
-                             "Wait:-1", "Wait:5s", "Clicks"})
-        EXPECT_THROW(KeyScript{keys}, std::invalid_argument) << keys;
+// An unknown name is refused as such; a mouse or clock step whose numbers are missing, not
+// plain decimal digits or out of range, with what they may be. The largest numbers are taken.
+TEST(KeyScript, AnUnknownKeyNameOrAStepsNumbersAreRefused) {
+    const std::string mouse = "X,Y of Mouse:X,Y is a point of the driver's 640 x 200 grid, X from 0 to 639 and Y from 0 to 199";
+    const std::string wait = "N of Wait:N is a number of seconds from 0 to 86400";
+    const struct {
+        const char* keys;
+        std::string message;
+    } cases[] = {
+        {"Down Sideways", "unknown key name 'Sideways'"},
+        {"Clicks", "unknown key name 'Clicks'"},
+        {"Wait", "unknown key name 'Wait'"},
+        {"Mouse:640,10", "key name 'Mouse:640,10': " + mouse},
+        {"Mouse:0,200", "key name 'Mouse:0,200': " + mouse},
+        {"mouse:99999999999,0", "key name 'mouse:99999999999,0': " + mouse},
+        {"Mouse:10", "key name 'Mouse:10': " + mouse},
+        {"Mouse:1,2,3", "key name 'Mouse:1,2,3': " + mouse},
+        {"Mouse:,5", "key name 'Mouse:,5': " + mouse},
+        {"Mouse:+1,5", "key name 'Mouse:+1,5': " + mouse},
+        {"Mouse:", "key name 'Mouse:': " + mouse},
+        {"Wait:86401", "key name 'Wait:86401': " + wait},
+        {"WAIT:4294967296", "key name 'WAIT:4294967296': " + wait},
+        {"Wait:", "key name 'Wait:': " + wait},
+        {"Wait:-1", "key name 'Wait:-1': " + wait},
+        {"Wait:+5", "key name 'Wait:+5': " + wait},
+        {"Wait:5s", "key name 'Wait:5s': " + wait},
+        {"Wait:1.5", "key name 'Wait:1.5': " + wait},
+    };
+    for (const auto& c : cases) {
+        try {
+            KeyScript script{c.keys};
+            ADD_FAILURE() << "accepted " << c.keys;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+    for (const char* keys : {"Mouse:639,199", "MOUSE:000,0", "Wait:86400", "wait:007"})
+        EXPECT_EQ(KeyScript(keys).steps_left(), 1u) << keys;
 }
 
 // The mouse and clock steps, one per wait of the program.

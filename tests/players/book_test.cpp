@@ -26,7 +26,9 @@ TEST_F(Player, RefusesABadCommandLine) {
              {{"--com2", "|"}, "no command"},
              {{"--dump="}, "--dump needs a file name"},
              {{"--screen=yes"}, "--screen takes no value"},
-             {{"--keys", "Down Sideways"}, "Sideways"},
+             {{"--keys", "Down Sideways"}, "book: unknown key name 'Sideways'\n"},
+             {{"--keys", "Down Wait:86401"},
+              "book: key name 'Wait:86401': N of Wait:N is a number of seconds from 0 to 86400\n"},
              {{"--keys", "", "book.exe", std::string(126, 'x')}, "at most 126"},
          }) {
         SCOPED_TRACE(c.args.front());

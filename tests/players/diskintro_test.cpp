@@ -79,6 +79,9 @@ TEST_F(IntroPlayer, RefusesABadCommandLine) {
         {{"--mouse=yes"}, "--mouse takes no value"},
         {{"--lpt1", "out.txt"}, "unknown option --lpt1"},
         {{"intro.exe", "3"}, "no ARGUMENT may follow FILE, not '3'"},
+        {{"--mouse", "--keys", "Mouse:640,0"}, "key name 'Mouse:640,0': X,Y of Mouse:X,Y is a point of the driver's "
+                                               "640 x 200 grid, X from 0 to 639 and Y from 0 to 199\n"},
+        {{"--keys", "Wait:86401"}, "key name 'Wait:86401': N of Wait:N is a number of seconds from 0 to 86400\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front());

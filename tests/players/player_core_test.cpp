@@ -32,6 +32,7 @@ TEST(PlayerCore, HelpOfEveryProgramOnStandardOutputInEightyColumns) {
     for (const players::Program* program : programs()) {
         const std::string usage = players::usage_text(*program);
         EXPECT_EQ(usage.rfind("Usage: " + std::string(program->name) + " [OPTIONS] [FILE]", 0), 0u) << usage;
+        EXPECT_NE(usage.find("Wait:N"), std::string::npos) << usage; // every key script takes it
         std::istringstream lines(usage);
         for (std::string line; std::getline(lines, line);) {
             const auto columns = std::count_if(line.begin(), line.end(), [](char c) { return (uint8_t(c) & 0xC0) != 0x80; });
