@@ -28,7 +28,10 @@ inline constexpr uint8_t option_names[] = {
     'L', 'P', 'T', '1', 'L', 'P', 'T', '2', 'C', 'O', 'M', '1', 'C', 'O', 'M', '2', // port_names
     ' ', 'n', 'o', 'y', 'e', 's',                                    // form_feed_names, 3 cells
 };
-static_assert(sizeof(option_names) == 30);
+inline constexpr uint16_t scope_name_width = 4;     // this, all
+inline constexpr uint16_t port_name_width = 4;      // LPT1, LPT2, COM1, COM2
+inline constexpr uint16_t form_feed_name_width = 3; // no, yes
+static_assert(sizeof(option_names) == 2 * scope_name_width + 4 * port_name_width + 2 * form_feed_name_width);
 
 // Layout of the fixed-text block, as offsets from its first byte.
 namespace texts {
@@ -36,9 +39,9 @@ inline constexpr uint16_t printing_box = 0;
 inline constexpr uint16_t print_error_box = printing_box + sizeof(services::printing_box);
 inline constexpr uint16_t print_dialog_texts = print_error_box + sizeof(services::print_error_box);
 inline constexpr uint16_t scope_names = print_dialog_texts + sizeof(book::print_dialog_texts);
-inline constexpr uint16_t port_names = scope_names + 8;
-inline constexpr uint16_t form_feed_names = port_names + 16;
-inline constexpr uint16_t block_size = form_feed_names + 6;
+inline constexpr uint16_t port_names = scope_names + 2 * scope_name_width;
+inline constexpr uint16_t form_feed_names = port_names + 4 * port_name_width;
+inline constexpr uint16_t block_size = form_feed_names + 2 * form_feed_name_width;
 } // namespace texts
 
 } // namespace book

@@ -53,7 +53,7 @@ void draw_chapter_header() {
     if (scrolls && !flag_set(hide_line_number)) {
         const services::TextEnd label = services::write_labelled_number<L>(
             cell, uint16_t(get(field::top_line) + 1), field::line_label.offset);
-        cell = uint16_t(label.cell - 12); // the label's leading blank, six cells back
+        cell = uint16_t(label.cell - chapter_part_step); // the label's leading blank, six cells back
     }
     if (!flag_set(hide_chapter_numbers))
         services::write_labelled_number<L>(cell, uint16_t(current_chapter() + 1), field::chapter_label.offset);

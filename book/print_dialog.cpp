@@ -1,9 +1,10 @@
 // The print dialog: a box over the middle of the screen in which the user picks the chapters,
 // the port, the closing form feeds and the left margin, and starts the printout. Everything is
-// placed from dialog_anchor (row 13, column 39, moved by screen_shift).
+// placed from dialog_anchor (row 13, column 39, moved by screen_shift; print_dialog_layout.h).
 #include "book/book_layout.h"
 #include "book/book_texts.h"
 #include "book/fields.h"
+#include "book/print_dialog_layout.h"
 #include "book/reader.h"
 #include "pc/pc.h"
 #include "services/bell.h"
@@ -17,13 +18,6 @@ namespace book {
 namespace {
 
 using L = Layout;
-
-// Byte offsets from dialog_anchor. The black area covers rows R-4 to R+3, columns K-12 to
-// K+13, the box rows R-3 to R+2, columns K-10 to K+11.
-constexpr uint16_t scope_offset = 308;      // before: row R-2, columns K+6 to K+9
-constexpr uint16_t port_offset = 148;       // before: row R-1, columns K+6 to K+9
-constexpr uint16_t form_feed_offset = 14;   // after: row R, columns K+7 to K+9
-constexpr uint16_t margin_offset = 178;     // after: row R+1, last digit in column K+9
 
 uint16_t anchor() { return get(field::dialog_anchor); }
 
@@ -82,19 +76,20 @@ void run_print_dialog() {
 }
 
 void draw_print_dialog() {
-    services::draw_print_dialog_box<L>(3, uint16_t(fixed_texts() + texts::print_dialog_texts));
+    services::draw_print_dialog_box<L>(dialog::middle_rows, uint16_t(fixed_texts() + texts::print_dialog_texts));
     draw_print_values();
 }
 
 // The four values in colours[3], each ending on column K+9. The margin's digits take the
 // attributes of the field that the dialog's texts leave in colours[3].
 void draw_print_values() {
-    write_option_name(uint16_t(texts::scope_names + (get(field::print_scope) != 0 ? 4 : 0)), 4,
-                      uint16_t(anchor() - scope_offset));
-    write_option_name(uint16_t(texts::port_names + get(field::print_port) * 4), 4, uint16_t(anchor() - port_offset));
-    write_option_name(uint16_t(texts::form_feed_names + (get(field::print_form_feed) == 1 ? 3 : 0)), 3,
-                      uint16_t(anchor() + form_feed_offset));
-    services::write_number<L>(get(field::left_margin), uint16_t(anchor() + margin_offset));
+    write_option_name(uint16_t(texts::scope_names + (get(field::print_scope) != 0 ? scope_name_width : 0)),
+                      scope_name_width, uint16_t(anchor() - dialog::scope_offset));
+    write_option_name(uint16_t(texts::port_names + get(field::print_port) * port_name_width), port_name_width,
+                      uint16_t(anchor() - dialog::port_offset));
+    write_option_name(uint16_t(texts::form_feed_names + (get(field::print_form_feed) == 1 ? form_feed_name_width : 0)),
+                      form_feed_name_width, uint16_t(anchor() + dialog::form_feed_offset));
+    services::write_number<L>(get(field::left_margin), uint16_t(anchor() + dialog::margin_offset));
 }
 
 } // namespace book

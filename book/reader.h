@@ -46,6 +46,9 @@ uint16_t current_chapter();
 // ---- Chapter view -----------------------------------------------------------------------------
 void open_chapter();
 void run_chapter_view();
+// The position text's chapter part ends this many bytes (six cells) left of where the line
+// part's label ends: on the leading blank of a six-cell label such as " Line ".
+inline constexpr uint16_t chapter_part_step = 12;
 void draw_chapter_header();
 void handle_chapter_key(uint8_t scan_code);
 void return_to_index();

@@ -33,7 +33,6 @@ inline void set_vector(const SettingsField& f, pc::FarAddress at) {
     pc::near_write16(uint16_t(f.offset + 2), at.segment);
 }
 
-inline constexpr uint16_t mono_segment = 0xB000;
 inline bool mono_screen() { return get(field::screen_segment) == mono_segment; }
 
 // ---- Start-up, handlers, the cursor and exit (start.cpp, handlers.cpp) -------------------------

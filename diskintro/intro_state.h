@@ -63,6 +63,10 @@ inline constexpr uint16_t intro_state_size = 226;
 inline constexpr uint16_t intro_state_end = 0x0103 + intro_state_size; // one past the last byte
 static_assert(fields_cover(intro_state_fields, 0x0103, intro_state_end));
 
+// The monochrome text page: the screen_segment that the image starts with, which start-up
+// keeps in video mode 7.
+inline constexpr uint16_t mono_segment = 0xB000;
+
 // The texts of the messages, as the image holds them.
 inline constexpr char terminate_question_text[] = "\r\n\aTerminate job (Y/N)?$";
 inline constexpr char break_message_text[] = "Ctrl_Break \r\n$";

@@ -1,12 +1,15 @@
 #include "formats/book_check.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "book/book_settings.h"
 #include "book/book_texts.h"
+#include "book/print_dialog_layout.h"
+#include "book/reader.h"
 #include "formats/book_image.h"
 #include "formats/page_reach.h"
 #include "formats/reader_check.h"
@@ -80,15 +83,23 @@ std::string check_positions(const Image& image) {
     reach.rows(block_at(services::quit_box_offset), block_cells(field_text(field::quit_box), Markup::marked_text, true));
     reach.rows(block_at(services::print_box_offset), block_cells(services::printing_box, Markup::marked_text, true));
     reach.rows(block_at(services::print_box_offset), block_cells(services::print_error_box, Markup::marked_text, true));
-    reach.box(-services::dialog_black_area_offset, 24, 5).box(-services::dialog_box_offset, 20, 3);
+    reach.box(-services::dialog_black_area_offset, services::dialog_black_area_width,
+              services::dialog_black_area_middle(book::dialog::middle_rows));
+    reach.box(-services::dialog_box_offset, services::dialog_box_width, book::dialog::middle_rows);
     reach.rows(block_at(services::dialog_texts_offset), block_cells(book::print_dialog_texts, Markup::marked_text, true));
-    reach.cells(-308, 4).cells(-148, 4).cells(14, 3).cells(178 - 8, 5); // the values; a margin of 5 digits
+    // The values: the option names, and the 16-bit margin leftwards from its last digit.
+    const int32_t margin_digits = int32_t(decimal_digits(UINT16_MAX));
+    reach.cells(-book::dialog::scope_offset, book::scope_name_width)
+        .cells(-book::dialog::port_offset, book::port_name_width)
+        .cells(book::dialog::form_feed_offset, book::form_feed_name_width)
+        .cells(book::dialog::margin_offset - 2 * (margin_digits - 1), uint32_t(margin_digits));
     return reach.check(anchor, named(field::dialog_anchor, anchor), "the quit box, the print dialog or a printing box");
 }
 
 // The chapter view's position text ends on column text_width of row 0 and is built leftwards:
-// a blank, the line number and line_label right-aligned, then from six cells left of the
-// label's first, a blank, the chapter number and chapter_label. text_width must leave it room.
+// a blank, the line number and line_label right-aligned, then from chapter_part_step (six
+// cells) left of where the label's cells end, a blank, the chapter number and chapter_label.
+// text_width must leave it room.
 std::string check_position_text(const Image& image, uint16_t count, uint16_t most_lines) {
     const auto label_bytes = [&](const SettingsField& f) { return *image.string_length(f.offset, f.offset + f.width); };
     const auto label_cells = [&](const SettingsField& f) { return text_cells(image.bytes(f.offset, f.offset + f.width), Markup::marked_text); };
@@ -98,7 +109,7 @@ std::string check_position_text(const Image& image, uint16_t count, uint16_t mos
     if (!(flags & book::hide_line_number)) {
         const int32_t first = labelled_number_reach(reach, cell, decimal_digits(most_lines), label_bytes(field::line_label),
                                                     label_cells(field::line_label));
-        cell = first + 2 * int32_t(label_cells(field::line_label)) - 12;
+        cell = first + 2 * int32_t(label_cells(field::line_label)) - book::chapter_part_step;
     }
     if (!(flags & book::hide_chapter_numbers))
         labelled_number_reach(reach, cell, decimal_digits(count), label_bytes(field::chapter_label),

@@ -14,7 +14,7 @@ namespace {
 
 namespace field = diskintro::field;
 constexpr uint32_t base = ImageView::base;
-constexpr size_t longest_statement = 255;
+constexpr size_t longest_statement = diskintro::statement_buffer_size - 1; // and its NUL
 constexpr std::string_view statement_letters = "=N5@A>WQ0:CO\\_n";
 
 std::string statement_name(size_t k) { return "statement " + std::to_string(k + 1); }
@@ -49,7 +49,7 @@ std::string check_screen(const ImageView& image) {
     if (image.get(field::window_offset) != 2 * (top * 80 + left))
         return "window_offset " + std::to_string(image.get(field::window_offset)) +
                " is not the window's top-left cell (" + std::to_string(2 * (top * 80 + left)) + ")";
-    if (image.get(field::screen_segment) != 0xB000 || image.get(field::screen_page) != 0)
+    if (image.get(field::screen_segment) != diskintro::mono_segment || image.get(field::screen_page) != 0)
         return "the monochrome screen is not the page at B000h (screen_segment and screen_page)";
     return {};
 }

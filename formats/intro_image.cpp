@@ -63,7 +63,7 @@ std::vector<uint8_t> build_intro_image(std::span<const uint8_t> script, std::str
     std::string line(banner);
     line += '\x1A';
     s.put(field::banner, line);
-    s.put(field::screen_segment, 0xB000);
+    s.put(field::screen_segment, diskintro::mono_segment);
     s.put(field::break_mode, 'A');
     s.put(field::cursor_size, 1);
     put_variable('B', 8);

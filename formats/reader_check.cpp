@@ -1,6 +1,7 @@
 #include "formats/reader_check.h"
 
 #include "formats/page_reach.h"
+#include "services/scrolling.h"
 
 namespace formats {
 
@@ -57,7 +58,7 @@ std::vector<uint32_t> block_cells(std::span<const uint8_t> block, Markup markup,
 }
 
 std::string arrow_cells_fault(const ImageView& image, const SettingsField& arrow_cells) {
-    for (uint16_t i = 0; i < 4; ++i) {
+    for (uint16_t i = 0; i < services::scroll_mark_count; ++i) {
         const uint16_t at = image.word(arrow_cells.offset + 2 * i);
         std::string fault = PageReach().cells(0, 1).check(
             at, std::string(arrow_cells.name) + "[" + std::to_string(i) + "] " + hex_word(at), "a scroll mark");

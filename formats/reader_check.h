@@ -13,6 +13,7 @@
 #include "formats/page_reach.h"
 #include "formats/text_cells.h"
 #include "machine/program_file.h"
+#include "services/marked_text.h"
 #include "services/settings_field.h"
 
 namespace formats {
@@ -37,15 +38,15 @@ std::string screen_shift_fault(const ImageView& image, const SettingsField& scre
 std::string field_value(const ImageView& image, const SettingsField& field);
 
 // The cells that a marked text takes as a reader's writers draw it with the given markup: up to
-// its NUL, at most `budget`.
-uint32_t text_cells(std::span<const uint8_t> text, Markup markup, uint32_t budget = 80);
+// its NUL, at most `budget` (write_marked_text's, unless another is given).
+uint32_t text_cells(std::span<const uint8_t> text, Markup markup, uint32_t budget = services::marked_text_budget);
 
-// The rows of a text block: the cells of each row string (a budget of 80 each), up to the empty
-// string that ends the block. The book's writer draws the first row string in any case; the
-// roll's stops at an empty first one.
+// The rows of a text block: the cells of each row string (write_marked_text's budget each), up
+// to the empty string that ends the block. The book's writer draws the first row string in any
+// case; the roll's stops at an empty first one.
 std::vector<uint32_t> block_cells(std::span<const uint8_t> block, Markup markup, bool first_row_always);
 
-// Each of the four scroll mark cells of arrow_cells on the page.
+// Each of the scroll mark cells of arrow_cells on the page.
 std::string arrow_cells_fault(const ImageView& image, const SettingsField& arrow_cells);
 
 // The digits of n in decimal.

@@ -1,6 +1,6 @@
 #include "formats/roll_check.h"
 
-#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "formats/page_reach.h"
@@ -8,12 +8,14 @@
 #include "formats/reader_image.h"
 #include "formats/roll_image.h"
 #include "formats/text_cells.h"
+#include "roll/print_dialog_layout.h"
 #include "roll/roll_settings.h"
 #include "roll/roll_texts.h"
 #include "services/print_boxes.h"
 #include "services/print_dialog.h"
 #include "services/printer.h"
 #include "services/quit_box.h"
+#include "services/text_window.h"
 
 namespace formats {
 namespace {
@@ -28,15 +30,18 @@ constexpr uint32_t base = ImageView::base;
 std::string check_positions(const ImageView& image) {
     const auto field_text = [&](const SettingsField& f) { return image.bytes(f.offset, f.offset + f.width); };
     const auto named = [&](const SettingsField& f, uint16_t value) { return std::string(f.name) + " " + hex_word(value); };
-    const uint16_t title = uint16_t(4 + image.get(field::screen_shift));
+    const auto unlimited_cells = [&](const SettingsField& f) {
+        return text_cells(field_text(f), Markup::document_line, services::no_cell_limit);
+    };
+    const uint16_t title = uint16_t(services::view_title_cell + image.get(field::screen_shift));
     if (std::string fault = PageReach()
-                                .cells(0, text_cells(field_text(field::title), Markup::document_line, UINT32_MAX))
+                                .cells(0, unlimited_cells(field::title))
                                 .check(title, "the title", "its cells from row 0, column 2");
         !fault.empty())
         return fault;
     const uint16_t status = image.get(field::status_pos);
     if (std::string fault = PageReach()
-                                .cells(0, text_cells(field_text(field::status_text), Markup::document_line, UINT32_MAX))
+                                .cells(0, unlimited_cells(field::status_text))
                                 .check(status, named(field::status_pos, status), "status_text");
         !fault.empty())
         return fault;
@@ -47,9 +52,14 @@ std::string check_positions(const ImageView& image) {
     reach.rows(-services::quit_box_offset, block_cells(field_text(field::quit_box), Markup::document_line, false));
     reach.rows(-services::print_box_offset, block_cells(services::printing_box, Markup::document_line, false));
     reach.rows(-services::print_box_offset, block_cells(services::print_error_box, Markup::document_line, false));
-    reach.box(-services::dialog_black_area_offset, 24, 3).box(-services::dialog_box_offset, 20, 1);
+    reach.box(-services::dialog_black_area_offset, services::dialog_black_area_width,
+              services::dialog_black_area_middle(roll::dialog::middle_rows));
+    reach.box(-services::dialog_box_offset, services::dialog_box_width, roll::dialog::middle_rows);
     reach.rows(-services::dialog_texts_offset, block_cells(roll::print_dialog_texts, Markup::document_line, false));
-    reach.cells(-308, 4).cells(-142 - 8, 5); // the port name; a margin of 5 digits
+    // The port name, and the 16-bit margin leftwards from its last digit.
+    const int32_t margin_digits = int32_t(decimal_digits(UINT16_MAX));
+    reach.cells(-roll::dialog::port_offset, roll::port_name_width)
+        .cells(-roll::dialog::margin_offset - 2 * (margin_digits - 1), uint32_t(margin_digits));
     return reach.check(anchor, named(field::dialog_anchor, anchor), "the quit box, the print dialog or a printing box");
 }
 
@@ -65,7 +75,7 @@ std::string check_line_counter(const ImageView& image) {
     labelled_number_reach(reach, 0, decimal_digits(uint32_t(count - rows + 1)),
                           *image.string_length(label.offset, label.offset + label.width),
                           text_cells(image.bytes(label.offset, label.offset + label.width), Markup::document_line,
-                                     UINT32_MAX));
+                                     services::no_cell_limit));
     const uint16_t width = image.get(field::text_width);
     return reach.check(uint16_t(image.get(field::screen_shift) + 2 * width),
                        std::string(field::text_width.name) + " " + std::to_string(width), "the line counter");

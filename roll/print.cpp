@@ -1,6 +1,7 @@
 // The print dialog, in which the user picks the port and the left margin, and the printout of
 // the whole document. Everything is placed from dialog_anchor (row R, column K).
 #include "pc/pc.h"
+#include "roll/print_dialog_layout.h"
 #include "roll/reader.h"
 #include "services/keyboard.h"
 #include "services/number.h"
@@ -11,10 +12,6 @@ namespace roll {
 namespace {
 
 using L = Layout;
-
-// Byte offsets before dialog_anchor.
-constexpr uint16_t port_offset = 308;   // row R-2, columns K+6 to K+9
-constexpr uint16_t margin_offset = 142; // row R-1, last digit in column K+9
 
 } // namespace
 
@@ -42,11 +39,12 @@ void run_print_dialog() {
 // The port name in the attribute in which the texts end; the margin's digits take the
 // attributes of the field that the texts leave in colours[3].
 void draw_print_dialog() {
-    const services::BlockEnd texts = services::draw_print_dialog_box<L>(1, uint16_t(fixed_block() + texts::print_dialog_texts));
+    const services::BlockEnd texts =
+        services::draw_print_dialog_box<L>(dialog::middle_rows, uint16_t(fixed_block() + texts::print_dialog_texts));
     const uint16_t anchor = get(field::dialog_anchor);
-    render_marked_text(uint16_t(fixed_block() + texts::port_names + 4 * pc::near_read16(L::print_port())),
-                       uint16_t(anchor - port_offset), texts.attribute, 4);
-    services::write_number<L>(pc::near_read16(L::left_margin()), uint16_t(anchor - margin_offset));
+    render_marked_text(uint16_t(fixed_block() + texts::port_names + port_name_width * pc::near_read16(L::print_port())),
+                       uint16_t(anchor - dialog::port_offset), texts.attribute, port_name_width);
+    services::write_number<L>(pc::near_read16(L::left_margin()), uint16_t(anchor - dialog::margin_offset));
 }
 
 // Every line behind the margin, a form feed after every page_lines lines and none at the end

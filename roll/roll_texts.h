@@ -19,9 +19,11 @@ inline constexpr uint8_t print_dialog_texts[] = {
     0,
 };
 
-// Four 4-character port names without terminators: port k's name starts at 4 x k.
+// Four 4-character port names without terminators: port k's name starts at port_name_width x k.
 inline constexpr uint8_t port_names[] = {'L', 'P', 'T', '1', 'L', 'P', 'T', '2',
                                          'C', 'O', 'M', '1', 'C', 'O', 'M', '2'};
+inline constexpr uint16_t port_name_width = 4;
+static_assert(sizeof(port_names) == 4 * port_name_width);
 
 // Layout of the block, as offsets from its first byte: the print state with its initial values
 // (print_port 0 LPT1, left_margin 1, print_stop 0, print_tries 3), then the texts.

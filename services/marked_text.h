@@ -50,6 +50,9 @@ struct BlockEnd {
 
 // A budget that no text of a segment can spend: the roll's title and status text.
 inline constexpr uint16_t no_cell_limit = 0xFFFF;
+// The budget of write_marked_text: a short text or a row of a text block takes at most a
+// screen row's cells.
+inline constexpr uint16_t marked_text_budget = 80;
 
 inline constexpr uint8_t no_hex_digit = 0xFF;
 
@@ -137,7 +140,7 @@ TextEnd write_marked_text_limited(uint16_t text, uint16_t cell, uint8_t attribut
 }
 
 template <class L> TextEnd write_marked_text(uint16_t text, uint16_t cell, uint8_t attribute) {
-    return write_marked_text_limited<L>(text, cell, attribute, 80);
+    return write_marked_text_limited<L>(text, cell, attribute, marked_text_budget);
 }
 
 // Writes text so that its last byte lands on the given cell when it holds no codes: it starts

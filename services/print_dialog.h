@@ -17,6 +17,13 @@ inline constexpr uint16_t dialog_black_area_offset = 664; // row R-4, column K-1
 inline constexpr uint16_t dialog_box_offset = 500;        // row R-3, column K-10
 inline constexpr uint16_t dialog_texts_offset = 498;      // row R-3, column K-9
 
+// The black area and the box as draw_box takes them: the cells between the side columns, and
+// the middle rows for a dialog whose box has middle_rows (the black area has a row more above
+// and below).
+inline constexpr uint8_t dialog_black_area_width = 24;
+inline constexpr uint8_t dialog_box_width = 20;
+inline constexpr uint8_t dialog_black_area_middle(uint8_t middle_rows) { return uint8_t(middle_rows + 2); }
+
 // Sets redraw_full (the view is drawn anew after the dialog) and clears print_stop (every
 // printout starts afresh); blanks the dialog's area black, 26 cells wide and middle_rows + 5
 // rows high; draws the box, 22 cells wide and middle_rows + 3 rows high, in colours[2]; and
@@ -25,8 +32,9 @@ template <class L> BlockEnd draw_print_dialog_box(uint8_t middle_rows, uint16_t 
     pc::near_write8(L::redraw(), redraw_full);
     pc::near_write8(L::print_stop(), 0);
     const uint16_t anchor = pc::near_read16(L::dialog_anchor());
-    draw_box<L>(uint16_t(anchor - dialog_black_area_offset), box_fill(24, 0x00), uint8_t(middle_rows + 2));
-    draw_box<L>(uint16_t(anchor - dialog_box_offset), box_fill(20, colour<L>(2)), middle_rows);
+    draw_box<L>(uint16_t(anchor - dialog_black_area_offset), box_fill(dialog_black_area_width, 0x00),
+                dialog_black_area_middle(middle_rows));
+    draw_box<L>(uint16_t(anchor - dialog_box_offset), box_fill(dialog_box_width, colour<L>(2)), middle_rows);
     return write_marked_block<L>(texts, uint16_t(anchor - dialog_texts_offset), colour<L>(2));
 }
 

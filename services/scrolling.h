@@ -59,12 +59,15 @@ template <class L> bool handle_scroll_key(uint8_t scan_code) {
     return true;
 }
 
+// The cells of arrow_cells: two up marks, then two down marks.
+inline constexpr uint8_t scroll_mark_count = 4;
+
 // The up marks (0x1E) while top_line is not 0 and the down marks (0x1F) while more_below is
 // set, in colours[1]; otherwise the frame's edge (0xB3) in colours[0].
 template <class L> void draw_scroll_arrows() {
     const uint16_t segment = text_segment<L>();
     const bool marks[2] = {pc::near_read16(L::top_line()) != 0, pc::near_read8(L::more_below()) != 0};
-    for (uint8_t i = 0; i < 4; ++i) {
+    for (uint8_t i = 0; i < scroll_mark_count; ++i) {
         const bool mark = marks[i >> 1];
         const uint16_t cell = pc::near_read16(uint16_t(L::arrow_cells() + 2 * i));
         put_cells(segment, cell, mark ? uint8_t(0x1E + (i >> 1)) : uint8_t(0xB3), colour<L>(mark ? 1 : 0), 1);
