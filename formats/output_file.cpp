@@ -1,12 +1,12 @@
 #include "formats/output_file.h"
 
 #include "formats/descriptor_write.h"
+#include "formats/file_replacement.h"
+#include "formats/output_failure.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
-#include <stdexcept>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -16,10 +16,6 @@ namespace formats {
 namespace {
 
 constexpr int max_links = 40; // as the system follows them before it gives ELOOP
-
-[[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
-    throw std::runtime_error("cannot " + what + " " + path + ": " + std::strerror(error));
-}
 
 // Where a chain of symbolic links ends: the path itself when it is no link.
 struct Target {
@@ -38,8 +34,7 @@ std::optional<dev_t> descriptor_links_device() {
     return proc.st_dev;
 }
 
-Target follow_links(const std::string& path) {
-    const std::optional<dev_t> descriptor_links = descriptor_links_device();
+Target follow_links(const std::string& path, std::optional<dev_t> descriptor_links) {
     std::string at = path;
     for (int hops = 0; hops < max_links; ++hops) {
         struct stat link {};
@@ -49,16 +44,16 @@ Target follow_links(const std::string& path) {
         if (link.st_dev == descriptor_links) return {at, true};
         std::string target(size_t(link.st_size > 0 ? link.st_size : 255) + 1, '\0');
         const ssize_t n = readlink(at.c_str(), target.data(), target.size());
-        if (n < 0) fail("write", path, errno);
+        if (n < 0) output_failure("write", path, errno);
         target.resize(size_t(n));
-        if (target.empty()) fail("write", path, ENOENT);
+        if (target.empty()) output_failure("write", path, ENOENT);
         if (target[0] != '/') {
             const size_t slash = at.rfind('/');
             if (slash != std::string::npos) target = at.substr(0, slash + 1) + target;
         }
         at = target;
     }
-    fail("write", path, ELOOP);
+    output_failure("write", path, ELOOP);
 }
 
 // The descriptor of this process that `at` names (/proc/self/fd/N, also reached as /dev/fd/N or
@@ -84,65 +79,36 @@ int own_descriptor(const std::string& at) {
 // descriptor that is open on a regular file gets them behind what the file holds.
 void write_directly(const std::string& path, const std::string& at, std::span<const uint8_t> bytes) {
     if (const int own = own_descriptor(at); own >= 0) {
-        if (const int error = write_all(own, bytes.data(), bytes.size())) fail("write", path, error);
+        if (const int error = write_all(own, bytes.data(), bytes.size())) output_failure("write", path, error);
         return;
     }
     const int fd = open(at.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) fail("write", path, errno);
+    if (fd < 0) output_failure("write", path, errno);
     struct stat status {};
     int error = fstat(fd, &status) != 0 ? errno : 0;
     if (!error && S_ISREG(status.st_mode) && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_APPEND) != 0) error = errno;
     if (!error) error = write_all(fd, bytes.data(), bytes.size());
     if (close(fd) != 0 && !error) error = errno;
-    if (error) fail("write", path, error);
-}
-
-// A regular file at `target` (`old` is what stands there, or null), whole or not at all.
-void replace(const std::string& path, const std::string& target, const struct stat* old,
-             std::span<const uint8_t> bytes) {
-    std::string temporary = target + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) fail("write", path, errno);
-    mode_t mode;
-    if (old) {
-        mode = old->st_mode & 07777;
-        // Only the owner may give a file away: where that fails the file stays ours, and
-        // loses the set-ID bits that were the other owner's.
-        if ((old->st_uid != geteuid() || old->st_gid != getegid()) && fchown(fd, old->st_uid, old->st_gid) != 0)
-            mode &= ~mode_t(S_ISUID | S_ISGID);
-    } else {
-        // mkstemp makes the file readable by its owner alone; give it the usual permissions.
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-    int error = write_all(fd, bytes.data(), bytes.size());
-    if (!error && (fchmod(fd, mode) != 0 || fsync(fd) != 0)) error = errno;
-    if (close(fd) != 0 && !error) error = errno;
-    if (error) {
-        unlink(temporary.c_str());
-        fail("write", path, error);
-    }
-    if (rename(temporary.c_str(), target.c_str()) != 0) {
-        error = errno;
-        unlink(temporary.c_str());
-        fail("replace", path, error);
-    }
+    if (error) output_failure("write", path, error);
 }
 
 } // namespace
 
 void write_output_file(const std::string& path, std::span<const uint8_t> bytes) {
-    const Target target = follow_links(path);
+    const std::optional<dev_t> descriptor_links = descriptor_links_device();
+    const Target target = follow_links(path, descriptor_links);
     if (target.descriptor) return write_directly(path, target.path, bytes);
     struct stat status {};
     if (stat(target.path.c_str(), &status) != 0) {
-        if (errno != ENOENT) fail("write", path, errno);
-        return replace(path, target.path, nullptr, bytes);
+        if (errno != ENOENT) output_failure("write", path, errno);
+        return replace_file(path, target.path, nullptr, descriptor_links.has_value(), bytes);
     }
-    if (S_ISDIR(status.st_mode)) fail("write", path, EISDIR);
+    if (S_ISDIR(status.st_mode)) output_failure("write", path, EISDIR);
     if (!S_ISREG(status.st_mode)) return write_directly(path, target.path, bytes);
-    replace(path, target.path, &status, bytes);
+    // A file that the user may not write is refused, as the shell refuses it, though a writable
+    // folder would let it be replaced. Root may write any, and so replaces it.
+    if (faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) output_failure("write", path, errno);
+    replace_file(path, target.path, &status, descriptor_links.has_value(), bytes);
 }
 
 bool same_file(const std::string& a, const std::string& b) {

@@ -1,9 +1,11 @@
 // Writes an output file (a builder's -o, a player's --dump) as Unix tools do. A regular file, new
 // or old, also one that a symbolic link leads to, holds either its old content or the whole new
-// file, never a part: the bytes go to a temporary file beside the link's target, which takes
-// the old file's mode (and its owner, where the system lets us) and is then renamed over the
-// target, so the link stays a link. Anything else (a device such as /dev/null, a FIFO, a
-// terminal, or a descriptor's name such as /dev/stdout) is opened and written to directly.
+// file, never a part, also when a signal ends the process: the bytes go to a new file beside the
+// link's target, which takes the old file's mode (and its owner, where the system lets us) and
+// is then renamed over the target, so the link stays a link (formats/file_replacement.h). An old
+// file that the user may not write is refused, as the shell refuses it. Anything else (a device
+// such as /dev/null, a FIFO, a terminal, or a descriptor's name such as /dev/stdout) is opened
+// and written to directly.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -11,7 +13,8 @@
 
 namespace formats {
 
-// Throws std::runtime_error naming the path and the reason; no temporary file is left behind.
+// Throws std::runtime_error naming the path and the reason ("cannot write PATH: ..."); no
+// temporary file is left behind.
 void write_output_file(const std::string& path, std::span<const uint8_t> bytes);
 
 // True when both paths name one existing file, also through links or another path to it.

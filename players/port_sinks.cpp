@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "formats/file_size_limit.h"
+
 extern char** environ;
 
 namespace players {
@@ -104,8 +106,19 @@ std::unique_ptr<machine::ByteSink> start_command_sink(const std::string& command
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
     if (output_fd >= 0) posix_spawn_file_actions_adddup2(&actions, output_fd, 1);
     if (error_fd >= 0) posix_spawn_file_actions_adddup2(&actions, error_fd, 2);
+    // The command gets SIGXFSZ's action as the player got it, not as the player set it.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (formats::file_size_signal_ignored_here()) {
+        sigset_t file_size;
+        sigemptyset(&file_size);
+        sigaddset(&file_size, SIGXFSZ);
+        posix_spawnattr_setsigdefault(&attributes, &file_size);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    }
     pid_t pid = -1;
-    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[0]);
     if (error != 0) {

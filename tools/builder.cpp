@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 
+#include "formats/file_size_limit.h"
 #include "formats/input_file.h"
 #include "formats/output_file.h"
 #include "formats/standard_output.h"
@@ -135,6 +136,7 @@ int run_builder(const Builder& builder, const std::vector<std::string>& args, st
 }
 
 int builder_main(const Builder& builder, int argc, char** argv) {
+    formats::ignore_file_size_signal();
     formats::StandardOutput out;
     const int status = run_builder(builder, {argv + 1, argv + argc}, out, std::cerr);
     return out.report_failure(builder.name, std::cerr) ? builder_status::output_failed : status;

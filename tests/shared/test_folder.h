@@ -16,8 +16,7 @@ public:
     // `prefix` names the tests that use it, such as "output_file".
     explicit TestFolder(const std::string& prefix)
         : path_(std::filesystem::path(::testing::TempDir()) /
-                (prefix + "_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+                (prefix + "_" + std::to_string(::getpid()) + "_" + test_name())) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -31,6 +30,14 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    // The running test's name as one part of a path: a parameterized test's "Name/Case" too.
+    static std::string test_name() {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        return name;
+    }
+
     std::filesystem::path path_;
 };
 

@@ -44,11 +44,11 @@ protected:
         return (dir / name).string();
     }
     // Runs `program` in the test's folder with `arguments` (for the shell: paths in them are
-    // best given relative to the folder, or quoted()).
-    Outcome run(const std::string& program, const std::string& arguments) {
+    // best given relative to the folder, or quoted()), after the shell command `setup` if any.
+    Outcome run(const std::string& program, const std::string& arguments, const std::string& setup = "") {
         const fs::path err_file = dir / "stderr.txt";
-        const std::string command =
-            "cd " + quoted(dir.string()) + " && " + quoted(program) + " " + arguments + " 2>" + quoted(err_file.string());
+        const std::string command = "cd " + quoted(dir.string()) + " && " + (setup.empty() ? "" : setup + " && ") +
+                                    quoted(program) + " " + arguments + " 2>" + quoted(err_file.string());
         FILE* pipe = popen(command.c_str(), "r");
         Outcome outcome;
         char buffer[256];

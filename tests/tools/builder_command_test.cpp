@@ -8,6 +8,10 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/shared/forked_child.h"
+#include "tests/shared/unprivileged_user.h"
 
 namespace {
 
@@ -70,6 +74,42 @@ TEST_F(BuilderCommand, WritesItsOutputAsAUnixToolDoes) {
         const Outcome full = run(program, "--help >/dev/full");
         EXPECT_EQ(full.status, 74);
         EXPECT_EQ(full.err, builder + ": standard output could not be written: " + std::strerror(ENOSPC) + "\n");
+    }
+}
+
+// A file size limit (ulimit -f) is a failed write with its message and status 1, where SIGXFSZ
+// would end the builder; a file that the user may not write is refused as the shell refuses it,
+// though its folder would let it be replaced. Nothing is left beside the output either way.
+TEST_F(BuilderCommand, AnOutputThatTakesNoFileIsAFailedWrite) {
+    const struct {
+        std::string builder, program, source;
+    } builders[] = {{"mkbook", MKBOOK, "@title T\n@chapter A\nx\n"},
+                    {"mkroll", MKROLL, "@title T\nx\n"},
+                    {"mkintro", MKINTRO, "NA0,0,x\nQ\n"}};
+    for (const auto& [builder, program, source] : builders) {
+        SCOPED_TRACE(builder);
+        fs::remove_all(dir);
+        fs::create_directories(dir / "open");
+        write_source(source, "in.txt");
+        const Outcome limited = run(program, "in.txt -o out.exe", "ulimit -f 2"); // 1 or 2 KiB, by the shell
+        EXPECT_EQ(limited.status, 1);
+        EXPECT_EQ(limited.err, builder + ": cannot write out.exe: File too large\n");
+        EXPECT_EQ(files_in_dir(), 2u); // the source and the folder
+
+        write_source("old", "open/keep.exe");
+        ASSERT_EQ(chmod((dir / "open/keep.exe").c_str(), 0444), 0);
+        ASSERT_EQ(chown((dir / "open/keep.exe").c_str(), test::unprivileged_uid(), test::unprivileged_gid()), 0);
+        ASSERT_EQ(chmod((dir / "open").c_str(), 0777), 0);
+        const char* const path = program.c_str();
+        const test::ChildEnd refused = test::run_forked([&] {
+            if (!test::become_unprivileged() || chdir(dir.c_str()) != 0) return 125;
+            execl(path, path, "in.txt", "-o", "open/keep.exe", nullptr);
+            return 126;
+        });
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err, builder + ": cannot write open/keep.exe: Permission denied\n");
+        EXPECT_EQ(read_text(dir / "open/keep.exe"), "old");
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir / "open"), {}), 1);
     }
 }
 
