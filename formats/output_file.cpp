@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
+#include <stdexcept>
+#include <tuple>
 #include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -92,6 +94,22 @@ void write_directly(const std::string& path, const std::string& at, std::span<co
     if (error) output_failure("write", path, error);
 }
 
+// Where a file that does not exist yet would be made: its folder (device and inode) and name.
+// None when the path leads to no folder that exists.
+std::optional<std::tuple<dev_t, ino_t, std::string>> place_to_make(const std::string& path) {
+    Target target;
+    try {
+        target = follow_links(path, descriptor_links_device());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    const size_t slash = target.path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.path.substr(0, slash);
+    struct stat status {};
+    if (target.descriptor || stat(folder.c_str(), &status) != 0) return std::nullopt;
+    return std::tuple{status.st_dev, status.st_ino, target.path.substr(slash + 1)};
+}
+
 } // namespace
 
 void write_output_file(const std::string& path, std::span<const uint8_t> bytes) {
@@ -115,6 +133,14 @@ bool same_file(const std::string& a, const std::string& b) {
     struct stat sa {}, sb {};
     return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
            sa.st_ino == sb.st_ino;
+}
+
+bool same_destination(const std::string& a, const std::string& b) {
+    if (same_file(a, b)) return true;
+    struct stat status {};
+    if (stat(a.c_str(), &status) == 0 || stat(b.c_str(), &status) == 0) return false;
+    const auto place = place_to_make(a);
+    return place && place == place_to_make(b);
 }
 
 } // namespace formats

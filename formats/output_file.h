@@ -20,4 +20,8 @@ void write_output_file(const std::string& path, std::span<const uint8_t> bytes);
 // True when both paths name one existing file, also through links or another path to it.
 bool same_file(const std::string& a, const std::string& b);
 
+// True when writing to either path writes one file: one that exists (same_file), or where
+// neither exists yet, one name in one folder, also through links that lead there.
+bool same_destination(const std::string& a, const std::string& b);
+
 } // namespace formats

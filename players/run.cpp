@@ -28,15 +28,22 @@ struct Request {
 };
 
 // A player never writes over the file it plays: not by --dump, nor by a port's FILE, also not
-// through a link or another path to it. Throws UsageError.
-void spare_the_played_file(const PlayerOptions& options, const std::string& played) {
+// through a link or another path to it. Nor does --dump write over a port's FILE, which would
+// lose the printout and what the file held before. Throws UsageError.
+void spare_the_files_it_reads_and_prints(const PlayerOptions& options, const std::string& played) {
     const auto refuse_same = [&](const std::string& option, const std::string& path) {
         if (formats::same_file(path, played))
             throw UsageError(option + " " + path + " names the file being played, " + played + "; give another file");
     };
     if (options.dump) refuse_same("--dump", *options.dump);
-    for (int p = 0; p < port_count; ++p)
-        if (options.ports[p].kind == PortDestination::Kind::file) refuse_same(port_options[p], options.ports[p].target);
+    for (int p = 0; p < port_count; ++p) {
+        if (options.ports[p].kind != PortDestination::Kind::file) continue;
+        const std::string& printed = options.ports[p].target;
+        refuse_same(port_options[p], printed);
+        if (options.dump && formats::same_destination(*options.dump, printed))
+            throw UsageError("--dump " + *options.dump + " names the file that " + port_options[p] + " prints to, " +
+                             printed + "; give another file");
+    }
 }
 
 // Throws UsageError, and std::invalid_argument naming an unknown key.
@@ -46,7 +53,7 @@ Request read_command_line(const Program& program, const std::vector<std::string>
     if (request.options.keys) request.script = std::make_unique<machine::KeyScript>(*request.options.keys);
     request.options.machine.virtual_clock = request.script != nullptr; // a person reads in real time
     request.path = request.options.file.empty() ? std::string(program.bundled_file) : request.options.file;
-    if (!request.options.help) spare_the_played_file(request.options, request.path);
+    if (!request.options.help) spare_the_files_it_reads_and_prints(request.options, request.path);
     return request;
 }
 

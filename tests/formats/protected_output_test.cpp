@@ -48,7 +48,9 @@ protected:
     void make(const fs::path& path, mode_t mode, bool users) {
         std::ofstream(path) << "old";
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
-        if (users) ASSERT_EQ(lchown(path.c_str(), test::unprivileged_uid(), test::unprivileged_gid()), 0);
+        if (users) {
+            ASSERT_EQ(lchown(path.c_str(), test::unprivileged_uid(), test::unprivileged_gid()), 0);
+        }
     }
     test::TestFolder folder{"protected_output"};
     fs::path dir = folder.path();

@@ -156,6 +156,41 @@ TEST_F(Player, NeverWritesOverTheFileItPlays) {
     }
 }
 
+// Nor does --dump write over a port's FILE, which would lose the printout and what the file held:
+// the same file by device and inode, or the same name in one folder where there is none yet.
+TEST_F(Player, NeverDumpsOverAPortsFile) {
+    const std::string earlier = "earlier bytes";
+    const std::string kept = write("kept.txt", {earlier.begin(), earlier.end()}), hard = (dir / "hard.txt").string(),
+                      link = (dir / "link.txt").string(), fresh = (dir / "fresh.txt").string(),
+                      dangling = (dir / "dangling.txt").string(), later = (dir / "later.txt").string();
+    std::filesystem::create_hard_link(kept, hard);
+    std::filesystem::create_symlink("kept.txt", link);
+    std::filesystem::create_symlink("later.txt", dangling);
+    struct Case {
+        std::string port, printed, dumped;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"--lpt1", kept, kept},
+             {"--lpt1", hard, kept},
+             {"--com2", kept, link},
+             {"--lpt2", fresh, fresh},
+             {"--lpt1", (dir / "." / "fresh.txt").string(), fresh},
+             {"--com1", later, dangling},
+         }) {
+        SCOPED_TRACE(c.printed + " " + c.dumped);
+        EXPECT_EQ(run({"--keys", "P Enter Esc", c.port, c.printed, "--dump", c.dumped, book}), status::usage);
+        EXPECT_EQ(err.str(), "book: --dump " + c.dumped + " names the file that " + c.port + " prints to, " +
+                                 c.printed + "; give another file\nTry 'book --help'.\n");
+        EXPECT_EQ(read(kept), earlier);
+        EXPECT_FALSE(std::filesystem::exists(fresh));
+        EXPECT_FALSE(std::filesystem::exists(later));
+    }
+    // Two files: the printout and the dump each in its own.
+    EXPECT_EQ(run({"--keys", "P Enter Esc", "--lpt1", kept, "--dump", fresh, book}), 0);
+    EXPECT_GT(read(kept).size(), earlier.size());
+    EXPECT_EQ(read(fresh).size(), 4000u);
+}
+
 // What a DOS printer gets: code page 437 bytes, not UTF-8, with CR LF line ends.
 TEST_F(Player, ThePrintoutIsInThePcsCharacterSet) {
     const std::string path = write("accents.exe", build_book("@title T\n@chapter A\ncaf\xC3\xA9 \xE2\x94\x82 \xE2\x94\x80\n"));
