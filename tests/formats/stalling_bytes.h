@@ -31,6 +31,22 @@ inline bool available() {
     return true;
 }
 
+// One byte with one descriptor beside it, as a socket hands a descriptor over.
+struct Handover {
+    char one = 0;
+    iovec data{&one, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    Handover() {
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+    }
+    Handover(const Handover&) = delete;
+    Handover& operator=(const Handover&) = delete;
+};
+
 // In the child: the bytes (the first page 'a'), once their userfaultfd is handed over through
 // `socket`; an empty span when it cannot be made.
 inline std::span<const uint8_t> make_bytes(int socket) {
@@ -46,14 +62,8 @@ inline std::span<const uint8_t> make_bytes(int socket) {
     missing.mode = UFFDIO_REGISTER_MODE_MISSING;
     if (ioctl(uffd, UFFDIO_REGISTER, &missing) != 0) return {};
 
-    char one = 0;
-    iovec data{&one, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    Handover handover;
+    msghdr& message = handover.message;
     cmsghdr* rights = CMSG_FIRSTHDR(&message);
     rights->cmsg_level = SOL_SOCKET;
     rights->cmsg_type = SCM_RIGHTS;
@@ -67,14 +77,8 @@ inline std::span<const uint8_t> make_bytes(int socket) {
 // In the test: the userfaultfd that the child hands over, or -1 when the child could not make it
 // (it then closes its end of the socket).
 inline int take_handle(int socket) {
-    char one = 0;
-    iovec data{&one, 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    Handover handover;
+    msghdr& message = handover.message;
     if (recvmsg(socket, &message, MSG_CMSG_CLOEXEC) != 1) return -1;
     const cmsghdr* rights = CMSG_FIRSTHDR(&message);
     if (!rights || rights->cmsg_type != SCM_RIGHTS) return -1;

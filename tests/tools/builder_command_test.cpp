@@ -38,15 +38,17 @@ TEST_F(BuilderCommand, HelpGoesToStandardOutputInEightyColumns) {
     EXPECT_FALSE(fs::exists(dir / "out.exe"));
 }
 
+// Each builder with a source that it accepts.
+const struct {
+    std::string builder, program, source;
+} builders[] = {{"mkbook", MKBOOK, "@title T\n@chapter A\nx\n"},
+                {"mkroll", MKROLL, "@title T\nx\n"},
+                {"mkintro", MKINTRO, "NA0,0,x\nQ\n"}};
+
 // Through a link the target gets the file and keeps its mode, and the link stays; what is no
 // regular file (here the pipe behind /dev/stdout) is written to directly; standard output
 // that cannot be written is a failure of its own.
 TEST_F(BuilderCommand, WritesItsOutputAsAUnixToolDoes) {
-    const struct {
-        std::string builder, program, source;
-    } builders[] = {{"mkbook", MKBOOK, "@title T\n@chapter A\nx\n"},
-                    {"mkroll", MKROLL, "@title T\nx\n"},
-                    {"mkintro", MKINTRO, "NA0,0,x\nQ\n"}};
     for (const auto& [builder, program, source] : builders) {
         SCOPED_TRACE(builder);
         fs::remove_all(dir);
@@ -81,11 +83,6 @@ TEST_F(BuilderCommand, WritesItsOutputAsAUnixToolDoes) {
 // would end the builder; a file that the user may not write is refused as the shell refuses it,
 // though its folder would let it be replaced. Nothing is left beside the output either way.
 TEST_F(BuilderCommand, AnOutputThatTakesNoFileIsAFailedWrite) {
-    const struct {
-        std::string builder, program, source;
-    } builders[] = {{"mkbook", MKBOOK, "@title T\n@chapter A\nx\n"},
-                    {"mkroll", MKROLL, "@title T\nx\n"},
-                    {"mkintro", MKINTRO, "NA0,0,x\nQ\n"}};
     for (const auto& [builder, program, source] : builders) {
         SCOPED_TRACE(builder);
         fs::remove_all(dir);
