@@ -31,6 +31,14 @@ bool is_mouse_move(std::string_view name) { return starts_with_word(name, "mouse
 
 } // namespace
 
+std::string mouse_point_range() {
+    constexpr unsigned width = Machine::mouse_grid_width, height = Machine::mouse_grid_height;
+    return "a point of the driver's " + std::to_string(width) + " x " + std::to_string(height) + " grid, X from 0 to " +
+           std::to_string(width - 1) + " and Y from 0 to " + std::to_string(height - 1);
+}
+
+std::string wait_seconds_range() { return "from 0 to " + std::to_string(max_wait_seconds); }
+
 std::string_view first_mouse_step(std::string_view key_names) {
     for (const std::string_view name : split_key_names(key_names))
         if (is_click(name) || is_mouse_move(name)) return name;
@@ -67,15 +75,12 @@ void KeyScript::step(std::string_view name) {
         const size_t comma = place.find(',');
         const auto x = number(place.substr(0, comma), width - 1);
         const auto y = comma == std::string_view::npos ? std::nullopt : number(place.substr(comma + 1), height - 1);
-        if (!x || !y)
-            throw bad("X,Y of Mouse:X,Y is a point of the driver's " + std::to_string(width) + " x " +
-                      std::to_string(height) + " grid, X from 0 to " + std::to_string(width - 1) +
-                      " and Y from 0 to " + std::to_string(height - 1));
+        if (!x || !y) throw bad("X,Y of Mouse:X,Y is " + mouse_point_range());
         then([x = uint16_t(*x), y = uint16_t(*y)](Machine& m) { m.set_mouse(x, y, m.mouse_latest().buttons); });
     } else if (starts_with_word(name, "wait:")) {
         const auto seconds = number(name.substr(5), max_wait_seconds);
         if (!seconds)
-            throw bad("N of Wait:N is a number of seconds from 0 to " + std::to_string(max_wait_seconds));
+            throw bad("N of Wait:N is a number of seconds " + wait_seconds_range());
         pause_seconds(*seconds);
     } else {
         key(key_code(name));

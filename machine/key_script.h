@@ -13,6 +13,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <functional>
 #include <string_view>
 
@@ -21,6 +22,11 @@
 namespace machine {
 
 inline constexpr unsigned max_wait_seconds = 86400; // a day
+
+// What the steps' numbers may be, in words: "X from 0 to 639 and Y from 0 to 199" of the
+// driver's grid, and "from 0 to 86400" seconds.
+std::string mouse_point_range();
+std::string wait_seconds_range();
 
 // The first step of `key_names` that works the mouse (Click, Mouse:X,Y), for a program that
 // reads no mouse; empty when there is none.

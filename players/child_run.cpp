@@ -1,11 +1,11 @@
 #include "players/child_run.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <vector>

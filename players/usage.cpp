@@ -64,14 +64,11 @@ std::string table(const std::vector<Item>& items, size_t at) {
 
 // The key script's steps besides the keys, with the ranges of their numbers.
 std::string script_steps(const Program& program) {
-    constexpr unsigned width = machine::Machine::mouse_grid_width, height = machine::Machine::mouse_grid_height;
     std::string steps = ", and ";
     if (program.takes_mouse_steps)
         steps += "Click (the left mouse button pressed, released at the next wait), Mouse:X,Y (the "
-                 "pointer moved to X, Y of the driver's " +
-                 std::to_string(width) + " x " + std::to_string(height) + " grid, X from 0 to " +
-                 std::to_string(width - 1) + " and Y from 0 to " + std::to_string(height - 1) + "), ";
-    return steps + "Wait:N (N seconds pass with no key, N from 0 to " + std::to_string(machine::max_wait_seconds) + ")";
+                 "pointer moved to " + machine::mouse_point_range() + "), ";
+    return steps + "Wait:N (N seconds pass with no key, N " + machine::wait_seconds_range() + ")";
 }
 
 } // namespace
