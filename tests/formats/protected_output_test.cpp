@@ -57,6 +57,8 @@ protected:
 };
 
 TEST_F(ProtectedOutput, WhatTheUserMayNotWriteIsRefused) {
+    if (!test::unprivileged_user_can_enter(dir.string()))
+        GTEST_SKIP() << "the user of the protected files cannot enter " << dir;
     const fs::path open = dir / "open", closed = dir / "closed";
     fs::create_directories(open);
     fs::create_directories(closed);

@@ -25,16 +25,7 @@ namespace fs = std::filesystem;
 // Runs the book player with `args` in `folder`; `setup` runs first in the child, and false from
 // it ends the child with status 125.
 test::ChildEnd run_book(const fs::path& folder, const std::vector<std::string>& args, bool (*setup)()) {
-    return test::run_forked([&] {
-        if (!setup() || chdir(folder.c_str()) != 0) return 125;
-        std::vector<std::string> words = {BOOK_PLAYER};
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        execv(BOOK_PLAYER, argv.data());
-        return 126;
-    });
+    return test::run_forked([&] { return test::run_program(BOOK_PLAYER, args, folder.string(), setup); });
 }
 
 bool limit_files_to_512_bytes() {
@@ -69,13 +60,17 @@ TEST(PlayerOutputFiles, AFileSizeLimitIsAFailedWrite) {
 
 TEST(PlayerOutputFiles, ADumpFileTheUserMayNotWriteIsRefused) {
     const test::TestFolder folder("player_output_files");
+    if (!test::unprivileged_user_can_enter(folder.path().string()))
+        GTEST_SKIP() << "the user of the protected files cannot enter " << folder.path();
     const fs::path open = folder.path() / "open";
     fs::create_directories(open);
+    fs::copy_file(SAMPLE_BOOK, folder.path() / "guide.exe"); // where that user may read it
     std::ofstream(open / "keep.bin") << "old";
     ASSERT_EQ(chmod((open / "keep.bin").c_str(), 0444), 0);
     ASSERT_EQ(chown((open / "keep.bin").c_str(), test::unprivileged_uid(), test::unprivileged_gid()), 0);
     ASSERT_EQ(chmod(open.c_str(), 0777), 0);
-    const test::ChildEnd end = run_book(folder.path(), {"--keys", "", "--dump", "open/keep.bin"}, test::become_unprivileged);
+    const test::ChildEnd end =
+        run_book(folder.path(), {"--keys", "", "--dump", "open/keep.bin", "guide.exe"}, test::become_unprivileged);
     EXPECT_EQ(end.status, 74);
     EXPECT_EQ(end.err, "book: cannot write open/keep.bin: Permission denied\n");
     EXPECT_EQ(test::read_text(open / "keep.bin"), "old");

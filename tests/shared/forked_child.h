@@ -8,6 +8,9 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
 
 #include <sys/mman.h>
 #include <sys/types.h>
@@ -56,6 +59,22 @@ inline ChildEnd run_forked(const std::function<int()>& work, const std::function
         end.err.append(buffer, size_t(n));
     close(err_fd);
     return end;
+}
+
+// In a forked child: `setup` (false from it: status 125), then `program` with `args` in `folder`
+// (125 when it cannot be entered); returns only when the program cannot be run (126). The
+// program is opened before the setup, which may take away the way to it (another user).
+inline int run_program(const std::string& program, const std::vector<std::string>& args, const std::string& folder,
+                       const std::function<bool()>& setup) {
+    const int opened = open(program.c_str(), O_PATH | O_CLOEXEC);
+    if (!setup() || chdir(folder.c_str()) != 0) return 125;
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    fexecve(opened, argv.data(), environ);
+    return 126;
 }
 
 } // namespace test

@@ -4,8 +4,11 @@
 // user the tests run as, and only a file of another user cannot be arranged.
 #pragma once
 #include <grp.h>
+#include <string>
 #include <sys/types.h>
 #include <unistd.h>
+
+#include "tests/shared/forked_child.h"
 
 namespace test {
 
@@ -19,6 +22,12 @@ inline bool become_unprivileged() {
     const uid_t uid = unprivileged_uid();
     const gid_t gid = unprivileged_gid();
     return setgroups(0, nullptr) == 0 && setresgid(gid, gid, gid) == 0 && setresuid(uid, uid, uid) == 0;
+}
+
+// True when that user may enter `folder`: the tests' temporary folder may lie in one that only
+// its owner enters (TMPDIR of a private folder), and a test then has no case to show.
+inline bool unprivileged_user_can_enter(const std::string& folder) {
+    return run_forked([&] { return become_unprivileged() && access(folder.c_str(), X_OK) == 0 ? 0 : 1; }).status == 0;
 }
 
 } // namespace test

@@ -83,6 +83,7 @@ TEST_F(BuilderCommand, WritesItsOutputAsAUnixToolDoes) {
 // would end the builder; a file that the user may not write is refused as the shell refuses it,
 // though its folder would let it be replaced. Nothing is left beside the output either way.
 TEST_F(BuilderCommand, AnOutputThatTakesNoFileIsAFailedWrite) {
+    const bool reachable = test::unprivileged_user_can_enter(dir.string());
     for (const auto& [builder, program, source] : builders) {
         SCOPED_TRACE(builder);
         fs::remove_all(dir);
@@ -92,22 +93,22 @@ TEST_F(BuilderCommand, AnOutputThatTakesNoFileIsAFailedWrite) {
         EXPECT_EQ(limited.status, 1);
         EXPECT_EQ(limited.err, builder + ": cannot write out.exe: File too large\n");
         EXPECT_EQ(files_in_dir(), 2u); // the source and the folder
+        if (!reachable) continue;
 
         write_source("old", "open/keep.exe");
         ASSERT_EQ(chmod((dir / "open/keep.exe").c_str(), 0444), 0);
         ASSERT_EQ(chown((dir / "open/keep.exe").c_str(), test::unprivileged_uid(), test::unprivileged_gid()), 0);
         ASSERT_EQ(chmod((dir / "open").c_str(), 0777), 0);
-        const char* const path = program.c_str();
         const test::ChildEnd refused = test::run_forked([&] {
-            if (!test::become_unprivileged() || chdir(dir.c_str()) != 0) return 125;
-            execl(path, path, "in.txt", "-o", "open/keep.exe", nullptr);
-            return 126;
+            return test::run_program(program, {"in.txt", "-o", "open/keep.exe"}, dir.string(),
+                                     test::become_unprivileged);
         });
         EXPECT_EQ(refused.status, 1);
         EXPECT_EQ(refused.err, builder + ": cannot write open/keep.exe: Permission denied\n");
         EXPECT_EQ(read_text(dir / "open/keep.exe"), "old");
         EXPECT_EQ(std::distance(fs::directory_iterator(dir / "open"), {}), 1);
     }
+    if (!reachable) GTEST_SKIP() << "the user of the protected files cannot enter " << dir;
 }
 
 } // namespace
