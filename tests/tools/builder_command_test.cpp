@@ -99,9 +99,9 @@ TEST_F(BuilderCommand, AnOutputThatTakesNoFileIsAFailedWrite) {
         ASSERT_EQ(chmod((dir / "open/keep.exe").c_str(), 0444), 0);
         ASSERT_EQ(chown((dir / "open/keep.exe").c_str(), test::unprivileged_uid(), test::unprivileged_gid()), 0);
         ASSERT_EQ(chmod((dir / "open").c_str(), 0777), 0);
+        const std::string& path = program; // a structured binding is not captured
         const test::ChildEnd refused = test::run_forked([&] {
-            return test::run_program(program, {"in.txt", "-o", "open/keep.exe"}, dir.string(),
-                                     test::become_unprivileged);
+            return test::run_program(path, {"in.txt", "-o", "open/keep.exe"}, dir.string(), test::become_unprivileged);
         });
         EXPECT_EQ(refused.status, 1);
         EXPECT_EQ(refused.err, builder + ": cannot write open/keep.exe: Permission denied\n");
