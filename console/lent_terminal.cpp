@@ -37,4 +37,8 @@ bool LentTerminal::take_back() {
     return true;
 }
 
+bool LentTerminal::take_back_while_stopped() {
+    return !guard::in_background() && take_back();
+}
+
 } // namespace console

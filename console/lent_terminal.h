@@ -21,6 +21,11 @@ public:
     // Once the child has ended: gives the terminal back when the child left it with its modes;
     // true when it did.
     bool take_back();
+    // The child stands stopped with the terminal in its modes (SIGSTOP, which no handler of its
+    // own sees): gives the terminal back while it stands, as the child does itself after
+    // SIGTSTP, unless another process group has the terminal (the shell took it back). The
+    // child, continued, sets it up again. True when it gave the terminal back.
+    bool take_back_while_stopped();
 
 private:
     volatile sig_atomic_t* taken_;

@@ -71,6 +71,20 @@ constexpr const char* mouse_all_moves_on = "\x1b[?1003h"; // every pointer move,
 constexpr int alt_key_wait_ms = 0; // the rest of an Alt sequence comes in the same burst
 constexpr int escape_delay_ms = 25;
 
+// Reads what has come (ncurses waits only for the rest of an escape sequence). In the background
+// the read fails at once instead of stopping the process: a read stopped there would go on after
+// the continue and wait for a whole line in the settings the shell left.
+int read_waiting(WINDOW* input, wint_t* ch) {
+    sigset_t from_background, old;
+    sigemptyset(&from_background);
+    sigaddset(&from_background, SIGTTIN);
+    sigprocmask(SIG_BLOCK, &from_background, &old);
+    wtimeout(input, 0);
+    const int status = wget_wch(input, ch);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return status;
+}
+
 } // namespace
 
 Terminal::Terminal(bool mouse) : mouse_(mouse) {
@@ -252,6 +266,7 @@ void Terminal::flush() {
     sigemptyset(&stop);
     sigaddset(&stop, SIGTSTP);
     sigprocmask(SIG_BLOCK, &stop, &old);
+    stay_in_the_foreground();
     set_up_again_if_continued(); // also when the process was continued while it ran
     const bool gathering = gather_frame();
     curs_set(cursor_visible_ ? 1 : 0);
@@ -290,7 +305,8 @@ void Terminal::bell() { beep(); }
 // drawn again.
 bool Terminal::take_resize() {
     char drained[64];
-    bool told = false;
+    bool told = woken_;
+    woken_ = false;
     while (::read(guard::wake_fd(), drained, sizeof drained) > 0) told = true;
     if (!told) return false;
     set_up_again_if_continued();
@@ -304,8 +320,27 @@ bool Terminal::take_resize() {
 // After a continue the terminal was given back while the process stood stopped (or was changed
 // meanwhile by whoever had it). ncurses is told that it left, with what it would write for that
 // dropped, so that its next refresh sets the terminal up again; the mouse modes follow.
+// A process of a job whose terminal the shell has taken back (one that runs on while the job
+// stands stopped, such as a player's child under SIGSTOP sent to the player, or one continued in
+// the background) stops as a read from the background would stop it, and goes on once it is
+// continued in the foreground: it neither reads nor draws on the shell's terminal meanwhile.
+// Where the stop does not take (SIGTTIN ignored, or a group that no shell can continue), it
+// waits for a continue, a size change or a hang-up.
+void Terminal::stay_in_the_foreground() {
+    while (!input_gone_ && guard::in_background()) {
+        kill(getpid(), SIGTTIN);
+        if (!guard::in_background()) break;
+        pollfd fds[2] = {{guard::wake_fd(), POLLIN, 0}, {STDIN_FILENO, 0, 0}};
+        if (poll(fds, 2, -1) <= 0) continue;
+        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) input_gone_ = true;
+        char drained[64];
+        while (::read(guard::wake_fd(), drained, sizeof drained) > 0) woken_ = true;
+    }
+}
+
 void Terminal::set_up_again_if_continued() {
     if (!guard::take_continued()) return;
+    guard::set_taken(true); // whoever had the terminal meanwhile may have given it back for us
     if (gather_frame()) {
         endwin();
         curs_set(1); // as the terminal shows it now: the next frame hides it again
@@ -324,12 +359,11 @@ Terminal::Raw Terminal::next_raw(int timeout_ms) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
     for (;;) {
+        stay_in_the_foreground();
+        if (input_gone_) return {ERR, 0};
         if (take_resize()) return {KEY_CODE_YES, wint_t(KEY_RESIZE)};
-        // What has come already, without waiting (ncurses waits only for the rest of an
-        // escape sequence).
         Raw raw{};
-        wtimeout(input_, 0);
-        raw.status = wget_wch(input_, &raw.ch);
+        raw.status = read_waiting(input_, &raw.ch);
         if (raw.status != ERR) return raw;
 
         int wait_ms = -1;

@@ -71,6 +71,7 @@ private:
     Raw next_raw(int timeout_ms);
     TermEvent event_of(Raw raw);
     bool take_resize();
+    void stay_in_the_foreground();
     void set_up_again_if_continued();
     void release();
     bool gather_frame();
@@ -84,6 +85,7 @@ private:
     bool input_gone_ = false;      // the terminal hung up
     termios program_settings_{};   // the terminal as the program has it
     bool resumed_ = false;         // continued after a stop: the next frame sets the terminal up
+    bool woken_ = false;           // a wake-up was taken from the pipe while in the background
     bool cursor_visible_ = false;
     int cursor_row_ = 0, cursor_column_ = 0;
     bool mouse_ = false;

@@ -162,6 +162,11 @@ void write_all(int fd, const char* data, size_t length) {
     }
 }
 
+bool in_background() {
+    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    return foreground > 0 && foreground != getpgrp();
+}
+
 void set_terminal(const termios& settings) {
     while (tcsetattr(STDIN_FILENO, TCSADRAIN, &settings) != 0 && errno == EINTR) {
     }

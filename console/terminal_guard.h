@@ -48,6 +48,10 @@ int wake_fd();
 // True once after the process was continued (or a stop did not take): set the terminal up again.
 bool take_continued();
 
+// Another process group has the terminal on standard input: the shell took it back while this
+// process's job stood stopped, or the job runs in the background.
+bool in_background();
+
 // Safe in a signal handler; both go on after an interrupting signal.
 void write_all(int fd, const char* data, size_t length);
 void set_terminal(const termios& settings); // TCSADRAIN on standard input

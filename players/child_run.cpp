@@ -59,12 +59,14 @@ void pass_on(int signal_number, siginfo_t* info, void*) {
 // polls is not lost: it wakes the next.
 void on_child(int) {}
 
-// A child that stopped (SIGTSTP passed on, or a read from the terminal in the background) stops
-// this process too, so that the shell sees the player stopped; once this process is continued,
-// so is the child.
-void follow_a_stop(pid_t pid) {
+// A child that stopped (SIGTSTP passed on, SIGSTOP, or the terminal found in the background)
+// stops this process too, so that the shell sees the player stopped; once this process is
+// continued, so is the child. A child that stands stopped with the terminal in its modes had no
+// handler to give it back (SIGSTOP): this process gives it back first.
+void follow_a_stop(pid_t pid, console::LentTerminal* terminal) {
     siginfo_t info{};
     if (waitid(P_PID, id_t(pid), &info, WSTOPPED | WNOHANG) != 0 || info.si_pid != pid) return;
+    if (terminal) terminal->take_back_while_stopped();
     std::raise(SIGSTOP);
     kill(pid, SIGCONT);
 }
@@ -72,7 +74,7 @@ void follow_a_stop(pid_t pid) {
 // Everything the child `pid` writes to `fd` until it closes it; false when the deadline passes
 // first. Polls with the signal mask `polling`, which lets SIGCHLD through.
 bool read_all(int fd, pid_t pid, std::string& text, std::optional<std::chrono::steady_clock::time_point> deadline,
-              const sigset_t& polling) {
+              const sigset_t& polling, console::LentTerminal* terminal) {
     char buffer[4096];
     for (;;) {
         timespec wait{};
@@ -85,7 +87,7 @@ bool read_all(int fd, pid_t pid, std::string& text, std::optional<std::chrono::s
         pollfd ready{fd, POLLIN, 0};
         const int polled = ppoll(&ready, 1, deadline ? &wait : nullptr, &polling);
         if (polled < 0 && errno == EINTR) {
-            follow_a_stop(pid);
+            follow_a_stop(pid, terminal);
             continue;
         }
         if (polled == 0) continue;
@@ -97,7 +99,7 @@ bool read_all(int fd, pid_t pid, std::string& text, std::optional<std::chrono::s
 }
 
 // Waits until the child `pid` has ended, following its stops, and leaves it to be reaped.
-void wait_for_the_end(pid_t pid) {
+void wait_for_the_end(pid_t pid, console::LentTerminal* terminal) {
     for (;;) {
         siginfo_t info{};
         if (waitid(P_PID, id_t(pid), &info, WEXITED | WSTOPPED | WNOWAIT) != 0) {
@@ -105,7 +107,7 @@ void wait_for_the_end(pid_t pid) {
             return;
         }
         if (info.si_code != CLD_STOPPED) return;
-        follow_a_stop(pid);
+        follow_a_stop(pid, terminal);
     }
 }
 
@@ -302,10 +304,10 @@ ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::millisec
             }
             ~Reading() { close(); }
         } reading{fds[0]};
-        in_time = read_all(reading.fd, pid, handed_over, deadline, running.polling());
+        in_time = read_all(reading.fd, pid, handed_over, deadline, running.polling(), terminal);
         if (!in_time) kill(pid, SIGKILL);
         reading.close(); // a child that still writes is not held up by a full pipe
-        wait_for_the_end(pid);
+        wait_for_the_end(pid, terminal);
         wait_status = running.reap();
         ending_signal = passed_on; // final: the signals stay held back until the handlers are put back
     }

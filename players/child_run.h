@@ -48,8 +48,10 @@ using ChildWork = std::function<std::string(machine::CodePlace& place)>;
 // the default) is passed on to the child, and once the child has ended, this process ends by
 // the signal too, as it would have without a child. SIGTSTP and SIGCONT are passed on as
 // well, and a child that stops stops this process too, until it is continued (SIGSTOP, which
-// no process can catch, stops this process alone). With a time limit, a child that runs
-// longer is ended (SIGKILL). After a child that did not finish, the terminal's settings (when
+// no process can catch, stops this process alone: the child's terminal then stops it once it
+// finds the shell holding the terminal). With `terminal`, a child stopped with the terminal in
+// its modes (SIGSTOP sent to it) has it given back before this process stops. With a time
+// limit, a child that runs longer is ended (SIGKILL). After a child that did not finish, the terminal's settings (when
 // standard input is a terminal) are put back as they were before it; with `terminal`, lent to
 // the child, whatever the child left of its modes is given back as well, however it ended.
 // What the child writes to standard error is held back (ChildEnd::errors), so that it can

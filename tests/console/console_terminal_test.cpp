@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <algorithm>
 #include <sstream>
 #include <string>
@@ -205,33 +206,93 @@ TEST(ConsoleInTerminal, TheX86EnginesProcessEndedFromOutsideLeavesTheTerminalGiv
     }
 }
 
-// A player stopped from outside and continued by an interactive shell (fg) sets the terminal
-// up again and draws the whole screen: after SIGTSTP the player gives the terminal back itself;
-// SIGSTOP cannot be caught, and the shell takes the terminal back as it was.
+// The rows of a screen as capture-pane gives it.
+std::vector<std::string> rows_of(const std::string& screen) {
+    std::vector<std::string> rows;
+    std::istringstream in(screen);
+    for (std::string row; std::getline(in, row);) rows.push_back(row);
+    return rows;
+}
+
+// A player stopped from outside and continued by an interactive shell (fg) sets the terminal up
+// again and draws the whole screen, several times in a row, on both engines. After SIGTSTP the
+// player gives the terminal back itself. SIGSTOP cannot be caught: sent to the player, the
+// terminal stays as it is until the shell takes it back (on the x86 engine the engine's process
+// runs on, and stops once it finds the shell holding the terminal); sent to the x86 engine's
+// process, the player gives the terminal back before it follows the stop. The shell's prompt
+// counts its commands, so that each stop shows a prompt of its own.
 TEST(ConsoleInTerminal, AStoppedPlayerSetsTheTerminalUpAgainWhenContinued) {
-    for (const int stop : {SIGTSTP, SIGSTOP}) {
+    struct Reader {
+        std::string name;
+        std::string player, file;
+        std::string top;                           // how the frame's top row starts
+        std::function<std::string(int step)> mark; // what the top row shows at each step, in its frame
+        std::string key;                           // the key that goes a step on
+    };
+    // A chapter that fits the window has no line counter beside its number.
+    const Reader book_reader{"book", book_player, quoted(SAMPLE_BOOK), "┌─A Guide to Book Publications",
+                             [](int step) { return "─ Chapter " + std::to_string(step) + " "; }, "Right"};
+    const Reader roll_reader{"roll", quoted(ROLL_PLAYER), quoted(SAMPLE_ROLL), "┌─Read This First─",
+                             [](int step) { return "─ Line " + std::to_string(step) + " ┐"; }, "Down"};
+    enum class Target { player, engine };
+    const struct {
+        const Reader& reader;
+        std::string engine;
+        int signal_number;
+        Target target;
+        std::string stopped_modes; // while the job stands stopped
+    } cases[] = {
+        {book_reader, "native", SIGTSTP, Target::player, given_back},
+        {book_reader, "native", SIGSTOP, Target::player, in_reader},
+        {book_reader, "x86", SIGTSTP, Target::player, given_back},
+        {book_reader, "x86", SIGSTOP, Target::player, in_reader},
+        {book_reader, "x86", SIGTSTP, Target::engine, given_back},
+        {book_reader, "x86", SIGSTOP, Target::engine, given_back},
+        {roll_reader, "native", SIGSTOP, Target::player, in_reader},
+        {roll_reader, "x86", SIGSTOP, Target::player, in_reader},
+        {roll_reader, "x86", SIGSTOP, Target::engine, given_back},
+    };
+    constexpr int rounds = 3;
+    for (const auto& c : cases) {
+        const std::string name = c.reader.name + " on " + c.engine + ", " + strsignal(c.signal_number) +
+                                 (c.target == Target::engine ? " to the engine" : " to the player");
         const std::string pid_file = pid_file_name();
-        TmuxPane pane("env PS1='$ ' HISTFILE=/dev/null bash --norc --noprofile -i");
-        pane.send_literal("sh -c " + quoted("echo $$ > " + quoted(pid_file) + "; exec " + book));
+        TmuxPane pane("env PS1='shell-prompt-\\#$ ' HISTFILE=/dev/null bash --norc --noprofile -i");
+        pane.send_literal("sh -c " +
+                          quoted("echo $$ > " + quoted(pid_file) + "; exec " + c.reader.player + " --engine " +
+                                 c.engine + " " + c.reader.file));
         pane.send_keys("Enter");
-        ASSERT_TRUE(pane.wait_for("Esc-quit ──────────────────┘")) << pane.screen();
-        EXPECT_TRUE(pane.wait_for_modes(in_reader)) << pane.modes();
-        signal_program(pid_file, stop);
-        ASSERT_TRUE(pane.wait_for("[1]+")) << strsignal(stop) << "\n" << pane.screen(); // bash's job line, whose words depend on the locale
-        if (stop == SIGTSTP) { // with the alternate screen left
-            EXPECT_TRUE(pane.wait_for_modes(given_back)) << pane.modes();
+        for (int step = 1; step <= rounds; ++step) {
+            // The frame whole at this step, with nothing of the shell's on it.
+            const auto whole = [&](const std::string& s) {
+                const std::vector<std::string> rows = rows_of(s);
+                return rows.size() >= 25 && rows[0].rfind(c.reader.top, 0) == 0 && has(rows[0], c.reader.mark(step)) &&
+                       rows[24].rfind("└", 0) == 0 && rows[24].size() >= 3 &&
+                       rows[24].compare(rows[24].size() - 3, 3, "┘") == 0 && !has(s, "shell-prompt-");
+            };
+            ASSERT_TRUE(pane.wait_until(whole)) << name << ", step " << step << "\n" << pane.screen();
+            EXPECT_TRUE(pane.wait_for_modes(in_reader)) << name << ", step " << step << " " << pane.modes();
+            const int pid = c.target == Target::engine ? engine_process(pid_file) : program_id(pid_file);
+            ASSERT_GT(pid, 0) << name;
+            kill(pid, c.signal_number);
+            // The shell's prompt after the stop: commands 1 (the player) and step - 1 fg's before it.
+            ASSERT_TRUE(pane.wait_for("shell-prompt-" + std::to_string(step + 1) + "$"))
+                << name << ", step " << step << "\n" << pane.screen();
+            EXPECT_TRUE(pane.wait_for_modes(c.stopped_modes)) << name << ", step " << step << " " << pane.modes();
+            pane.send_literal("fg");
+            pane.send_keys("Enter");
+            ASSERT_TRUE(pane.wait_until(whole)) << name << ", step " << step << " after fg\n" << pane.screen();
+            EXPECT_TRUE(pane.wait_for_modes(in_reader)) << name << ", step " << step << " " << pane.modes();
+            pane.send_keys(c.reader.key); // raw again: the key reaches the reader and nothing is echoed
+            ASSERT_TRUE(pane.wait_until([&](const std::string& s) {
+                return has(s.substr(0, s.find('\n')), c.reader.mark(step + 1));
+            })) << name << ", step " << step << "\n" << pane.screen();
         }
-        pane.send_literal("fg");
-        pane.send_keys("Enter");
-        EXPECT_TRUE(pane.wait_until(first_chapter_whole)) << strsignal(stop) << "\n" << pane.screen();
-        EXPECT_TRUE(pane.wait_for_modes(in_reader)) << strsignal(stop) << " " << pane.modes();
-        pane.send_keys("Right"); // raw again: the key reaches the book and nothing is echoed
-        EXPECT_TRUE(pane.wait_for("Chapter 2 Line 1 ┐")) << strsignal(stop) << "\n" << pane.screen();
         pane.send_keys("Escape");
-        EXPECT_TRUE(pane.wait_for_modes(given_back)) << strsignal(stop) << " " << pane.modes();
+        EXPECT_TRUE(pane.wait_for_modes(given_back)) << name << " " << pane.modes();
         pane.send_literal("echo ended $?");
         pane.send_keys("Enter");
-        EXPECT_TRUE(pane.wait_for("\nended 0\n")) << strsignal(stop) << "\n" << pane.screen();
+        EXPECT_TRUE(pane.wait_for("\nended 0\n")) << name << "\n" << pane.screen();
     }
 }
 
