@@ -69,6 +69,9 @@ void KeyScript::step(std::string_view name) {
             const Machine::Pointer p = m.mouse_latest();
             m.set_mouse(p.x, p.y, uint16_t(p.buttons & ~1));
         });
+    } else if (starts_with_word(name, "click:")) {
+        throw bad("Click takes no numbers: it presses the left button where the pointer stands and releases it at "
+                  "the next wait");
     } else if (is_mouse_move(name)) {
         constexpr unsigned width = Machine::mouse_grid_width, height = Machine::mouse_grid_height;
         const std::string_view place = name.substr(6);

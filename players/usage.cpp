@@ -66,7 +66,7 @@ std::string table(const std::vector<Item>& items, size_t at) {
 std::string script_steps(const Program& program) {
     std::string steps = ", and ";
     if (program.takes_mouse_steps)
-        steps += "Click (the left mouse button pressed, released at the next wait), Mouse:X,Y (the "
+        steps += "Click (the left mouse button pressed, released at the next wait; no numbers), Mouse:X,Y (the "
                  "pointer moved to " + machine::mouse_point_range() + "), ";
     return steps + "Wait:N (N seconds pass with no key, N " + machine::wait_seconds_range() + ")";
 }

@@ -140,7 +140,8 @@ TEST(Keyboard, AKeySourceThatFailsEndsTheRunWithAFault) {
 }
 
 // An unknown name is refused as such; a mouse or clock step whose numbers are missing, not
-// plain decimal digits or out of range, with what they may be. The largest numbers are taken.
+// plain decimal digits or out of range, with what they may be, and a click given numbers with
+// its having none. The largest numbers are taken.
 TEST(KeyScript, AnUnknownKeyNameOrAStepsNumbersAreRefused) {
     const std::string mouse = "X,Y of Mouse:X,Y is a point of the driver's 640 x 200 grid, X from 0 to 639 and Y from 0 to 199";
     const std::string wait = "N of Wait:N is a number of seconds from 0 to 86400";
@@ -150,6 +151,8 @@ TEST(KeyScript, AnUnknownKeyNameOrAStepsNumbersAreRefused) {
     } cases[] = {
         {"Down Sideways", "unknown key name 'Sideways'"},
         {"Clicks", "unknown key name 'Clicks'"},
+        {"Click:3", "key name 'Click:3': Click takes no numbers: it presses the left button where the pointer stands "
+                    "and releases it at the next wait"},
         {"Wait", "unknown key name 'Wait'"},
         {"Mouse:640,10", "key name 'Mouse:640,10': " + mouse},
         {"Mouse:0,200", "key name 'Mouse:0,200': " + mouse},
