@@ -13,10 +13,16 @@ Machine::Impl::Impl(Machine& machine, const MachineOptions& options)
       clock(options.virtual_clock, options.clock_start),
       mouse_present(options.mouse_present) {}
 
+// However the run ends, what the program printed is passed on.
 void Machine::Impl::end(RunEnd why, uint8_t code) {
     if (run_end != RunEnd::running) return;
     run_end = why;
     exit_code = code;
+    flush_ports();
+}
+
+void Machine::Impl::flush_ports() {
+    for (Port& port : ports) port.flush();
 }
 
 void Machine::Impl::advance_clock(uint32_t ticks) {

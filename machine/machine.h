@@ -34,6 +34,8 @@ enum class KeyWait {
 // A blocking wait asks again (the virtual clock moving on by a tick each time) for as long as
 // the source returns true without pushing a key.
 // A source may end the run itself with Machine::stop (the person gave up); it then returns false.
+// Before it is asked to wait (idle or blocking), the ports' sinks have passed on every byte the
+// program printed (Port::flush); the run's end flushes them too.
 class KeySource {
 public:
     virtual ~KeySource() = default;
