@@ -64,15 +64,6 @@ Machine::Machine(const MachineOptions& options)
 
 Machine::~Machine() = default;
 
-uint16_t Machine::read16(uint16_t segment, uint16_t offset) const {
-    return uint16_t(read8(segment, offset) | read8(segment, uint16_t(offset + 1)) << 8);
-}
-
-void Machine::write16(uint16_t segment, uint16_t offset, uint16_t value) {
-    write8(segment, offset, uint8_t(value));
-    write8(segment, uint16_t(offset + 1), uint8_t(value >> 8));
-}
-
 uint32_t Machine::timer_ticks() {
     impl_->sync_ticks();
     return impl_->last_tick;
