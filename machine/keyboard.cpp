@@ -33,8 +33,13 @@ uint16_t Machine::Impl::pop_key() {
     return key;
 }
 
-// Asks the key source for keys; false when it has none and never will.
-bool Machine::Impl::ask_source(KeyWait how) { return key_source && key_source->supply(m, how); }
+// Asks the key source for keys; false when it has none and never will. Before the program
+// waits (not before a poll, which a printout makes after every byte), what it printed is passed
+// on: a wait may be long, and a printout ends with the wait for the next key.
+bool Machine::Impl::ask_source(KeyWait how) {
+    if (how != KeyWait::poll) flush_ports();
+    return key_source && key_source->supply(m, how);
+}
 
 void Machine::Impl::keyboard(Regs& r) {
     switch (r.ah()) {

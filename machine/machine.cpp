@@ -13,10 +13,16 @@ Machine::Impl::Impl(Machine& machine, const MachineOptions& options)
       clock(options.virtual_clock, options.clock_start),
       mouse_present(options.mouse_present) {}
 
+// However the run ends, what the program printed is passed on.
 void Machine::Impl::end(RunEnd why, uint8_t code) {
     if (run_end != RunEnd::running) return;
     run_end = why;
     exit_code = code;
+    flush_ports();
+}
+
+void Machine::Impl::flush_ports() {
+    for (Port& port : ports) port.flush();
 }
 
 void Machine::Impl::advance_clock(uint32_t ticks) {
@@ -57,15 +63,6 @@ Machine::Machine(const MachineOptions& options)
 }
 
 Machine::~Machine() = default;
-
-uint16_t Machine::read16(uint16_t segment, uint16_t offset) const {
-    return uint16_t(read8(segment, offset) | read8(segment, uint16_t(offset + 1)) << 8);
-}
-
-void Machine::write16(uint16_t segment, uint16_t offset, uint16_t value) {
-    write8(segment, offset, uint8_t(value));
-    write8(segment, uint16_t(offset + 1), uint8_t(value >> 8));
-}
 
 uint32_t Machine::timer_ticks() {
     impl_->sync_ticks();

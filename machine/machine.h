@@ -34,6 +34,8 @@ enum class KeyWait {
 // A blocking wait asks again (the virtual clock moving on by a tick each time) for as long as
 // the source returns true without pushing a key.
 // A source may end the run itself with Machine::stop (the person gave up); it then returns false.
+// Before it is asked to wait (idle or blocking), the ports' sinks have passed on every byte the
+// program printed (Port::flush); the run's end flushes them too.
 class KeySource {
 public:
     virtual ~KeySource() = default;
@@ -144,9 +146,14 @@ public:
         return ((uint32_t(segment) << 4) + offset) & (memory_size - 1);
     }
     uint8_t read8(uint16_t segment, uint16_t offset) const { return mem_[linear(segment, offset)]; }
-    uint16_t read16(uint16_t segment, uint16_t offset) const; // the offset wraps in its segment
+    uint16_t read16(uint16_t segment, uint16_t offset) const { // the offset wraps in its segment
+        return uint16_t(read8(segment, offset) | read8(segment, uint16_t(offset + 1)) << 8);
+    }
     void write8(uint16_t segment, uint16_t offset, uint8_t value) { mem_[linear(segment, offset)] = value; }
-    void write16(uint16_t segment, uint16_t offset, uint16_t value);
+    void write16(uint16_t segment, uint16_t offset, uint16_t value) {
+        write8(segment, offset, uint8_t(value));
+        write8(segment, uint16_t(offset + 1), uint8_t(value >> 8));
+    }
     uint8_t* memory() { return mem_.data(); } // the whole 1 MB, for the x86 engine
     // The BIOS timer tick count at 0040:006C, brought up to the clock first.
     uint32_t timer_ticks();

@@ -80,6 +80,7 @@ struct Machine::Impl {
     std::vector<MemoryBlock> blocks; // by segment; the free memory lies between them
 
     void end(RunEnd why, uint8_t code = 0);
+    void flush_ports(); // every port's sink passes on what it holds back
     void advance_clock(uint32_t ticks);
     void sync_ticks();
 

@@ -43,6 +43,10 @@ uint8_t Port::send(uint8_t byte, bool serial) {
     return answer;
 }
 
+void Port::flush() {
+    if (sink_) keep_error(sink_->flush());
+}
+
 void Port::close() {
     if (!sink_) return;
     keep_error(sink_->finish());

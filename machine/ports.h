@@ -1,6 +1,11 @@
 // The four printer and serial ports of the simulated PC. Each keeps the bytes it took (for
 // tests) and may pass them on to a byte sink that whoever runs the machine gives it (a player
 // gives a file or a print command). Its status can be scripted.
+//
+// A sink may hold bytes back and pass them on in blocks. The machine flushes its ports' sinks
+// whenever the program waits for a key (the keyboard service 00h or 10h with an empty buffer,
+// the DOS idle interrupt 28h; not a poll) and when the run ends, so that whatever the program
+// printed is out by then.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -35,7 +40,11 @@ public:
     virtual ~ByteSink() = default;
     // One byte the port took. Empty, or what went wrong.
     virtual std::string take(uint8_t byte) = 0;
-    // No more bytes come (the port closes). Empty, or what went wrong.
+    // Passes on every byte taken and held back so far. Empty, or what went wrong. A sink that
+    // holds nothing back has nothing to do.
+    virtual std::string flush() { return {}; }
+    // No more bytes come (the port closes): what is held back is passed on first. Empty, or
+    // what went wrong.
     virtual std::string finish() = 0;
 };
 
@@ -60,9 +69,11 @@ public:
     // Called after each byte the port takes, with the number taken so far (1 for the first):
     // a test presses a key here while a printout is under way.
     std::function<void(size_t taken)> on_take;
+    // Passes on what the sink holds back (ByteSink::flush).
+    void flush();
     // Finishes the sink and lets it go.
     void close();
-    // The first thing that went wrong with the sink (as it took a byte, or as it finished);
+    // The first thing that went wrong with the sink (as it took a byte, flushed or finished);
     // empty when nothing did. The kept bytes are complete either way.
     const std::string& destination_error() const { return destination_error_; }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "formats/descriptor_write.h"
 #include "formats/file_size_limit.h"
 
 extern char** environ;
@@ -18,34 +19,42 @@ extern char** environ;
 namespace players {
 namespace {
 
-// An open file or the standard input of a running command, written one byte at a time.
+// An open file or the standard input of a running command, written a block at a time.
 class DescriptorSink final : public machine::ByteSink {
 public:
-    DescriptorSink(int fd, pid_t pid, std::string name) : fd_(fd), pid_(pid), name_(std::move(name)) {}
+    DescriptorSink(int fd, pid_t pid, std::string name, formats::WriteCall write)
+        : fd_(fd), pid_(pid), name_(std::move(name)), write_(std::move(write)) {}
     ~DescriptorSink() override { finish(); }
 
     std::string take(uint8_t byte) override {
         if (fd_ < 0) return {};
-        for (;;) {
-            const ssize_t n = write_without_sigpipe(byte);
-            if (n == 1) return {};
-            if (n < 0 && errno == EINTR) continue;
-            const std::string error = name_ + " took no more bytes: " + std::strerror(errno);
-            ::close(fd_);
-            fd_ = -1;
-            return error;
-        }
+        if (block_.empty()) block_.reserve(port_block_size);
+        block_.push_back(byte);
+        return block_.size() < port_block_size ? std::string() : flush();
     }
 
-    // Closes the file or the command's input and waits for the command.
+    std::string flush() override {
+        if (fd_ < 0 || block_.empty()) return {};
+        const int error = write_without_sigpipe();
+        block_.clear();
+        if (error == 0) return {};
+        ::close(fd_);
+        fd_ = -1;
+        return name_ + " took no more bytes: " + std::strerror(error);
+    }
+
+    // Writes what is held back, closes the file or the command's input and waits for the
+    // command. A failed write comes before how the command ended.
     std::string finish() override {
+        const std::string failed_write = flush();
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
-        if (pid_ <= 0) return {};
+        if (pid_ <= 0) return failed_write;
         int status = 0;
         while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
         pid_ = -1;
+        if (!failed_write.empty()) return failed_write;
         if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
         if (WIFEXITED(status)) return name_ + " ended with status " + std::to_string(WEXITSTATUS(status));
         return name_ + " was ended by signal " + std::to_string(WTERMSIG(status));
@@ -53,39 +62,43 @@ public:
 
 private:
     // A command that stops reading must not end this process: SIGPIPE is held back while the
-    // byte is written, and one that the write raised is taken off again.
-    ssize_t write_without_sigpipe(uint8_t byte) {
+    // block is written, and one that the write raised is taken off again. 0, or the error
+    // number of the write that failed.
+    int write_without_sigpipe() {
         sigset_t pipe_set, old, pending;
         sigemptyset(&pipe_set);
         sigaddset(&pipe_set, SIGPIPE);
         sigpending(&pending);
         const bool was_pending = sigismember(&pending, SIGPIPE);
         pthread_sigmask(SIG_BLOCK, &pipe_set, &old);
-        const ssize_t n = ::write(fd_, &byte, 1);
-        const int error = errno;
-        if (n < 0 && error == EPIPE && !was_pending) {
+        const int error = formats::write_all(fd_, block_.data(), block_.size(), write_);
+        if (error == EPIPE && !was_pending) {
             const timespec zero{};
             sigtimedwait(&pipe_set, nullptr, &zero);
         }
         pthread_sigmask(SIG_SETMASK, &old, nullptr);
-        errno = error;
-        return n;
+        return error;
     }
 
     int fd_;
     pid_t pid_;
     std::string name_;
+    formats::WriteCall write_;
+    // The bytes taken since the last write; empty in a process that has taken none, such as
+    // the player whose run's child took them (the child writes them, never this process).
+    std::vector<uint8_t> block_;
 };
 
 } // namespace
 
-std::unique_ptr<machine::ByteSink> open_file_sink(const std::string& path) {
+std::unique_ptr<machine::ByteSink> open_file_sink(const std::string& path, formats::WriteCall write) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) throw std::runtime_error("cannot open " + path + " for printing: " + std::strerror(errno));
-    return std::make_unique<DescriptorSink>(fd, -1, "the file " + path);
+    return std::make_unique<DescriptorSink>(fd, -1, "the file " + path, std::move(write));
 }
 
-std::unique_ptr<machine::ByteSink> start_command_sink(const std::string& command_line, int output_fd, int error_fd) {
+std::unique_ptr<machine::ByteSink> start_command_sink(const std::string& command_line, int output_fd, int error_fd,
+                                                      formats::WriteCall write) {
     std::vector<std::string> words;
     size_t at = command_line.find_first_not_of(" \t|");
     while (at != std::string::npos) {
@@ -125,7 +138,7 @@ std::unique_ptr<machine::ByteSink> start_command_sink(const std::string& command
         ::close(fds[1]);
         throw std::runtime_error("cannot start the print command '" + words[0] + "': " + std::strerror(error));
     }
-    return std::make_unique<DescriptorSink>(fds[1], pid, "the command '" + words[0] + "'");
+    return std::make_unique<DescriptorSink>(fds[1], pid, "the command '" + words[0] + "'", std::move(write));
 }
 
 } // namespace players

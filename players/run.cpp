@@ -155,7 +155,9 @@ RunReport run_on_pc(machine::Machine& pc, const Program& program, PlayerOptions&
 
 // Run: on the native engine here. On the x86 engine the file's own code runs under the
 // emulator library in a child (players/child_run.h), which takes over the ports' destinations
-// as they are and hands the report back; this process closes the ports after it.
+// as they are and hands the report back. The child's sinks have written every printed byte by
+// the run's end, before the report goes (its port errors are whole); this process's copies of
+// them took no byte, and only close the files and wait for the commands.
 RunReport run(machine::Machine& pc, const Program& program, Request& request) {
     if (request.options.engine == Engine::native)
         return run_on_pc(pc, program, request.options, request.script.get(), nullptr);

@@ -12,8 +12,15 @@
 namespace pc::host {
 
 // The machine the program runs on; stops the process when there is none (a program routine
-// called outside run_native and ScopedMachine).
-machine::Machine& current_machine();
+// called outside run_native and ScopedMachine). Inline: the program's every memory access asks
+// for it.
+extern machine::Machine* running_machine;
+[[noreturn]] void no_machine_running();
+inline machine::Machine& current_machine() {
+    if (running_machine == nullptr) [[unlikely]]
+        no_machine_running();
+    return *running_machine;
+}
 // Leaves the run when the machine says it has ended.
 void check_run();
 // Raises interrupt `number` with `regs` on the current machine as the CPU does, through the

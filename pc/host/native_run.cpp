@@ -10,7 +10,6 @@ namespace pc::host {
 namespace {
 
 struct Current {
-    machine::Machine* machine = nullptr;
     std::jmp_buf* exit = nullptr; // where a run that ends is left; none under ScopedMachine
     RunState state;
 };
@@ -23,10 +22,9 @@ Current current;
 
 } // namespace
 
-machine::Machine& current_machine() {
-    if (!current.machine) stop("a program routine was called with no machine running");
-    return *current.machine;
-}
+machine::Machine* running_machine = nullptr;
+
+void no_machine_running() { stop("a program routine was called with no machine running"); }
 
 void check_run() {
     machine::Machine& m = current_machine();
@@ -40,23 +38,28 @@ RunState& run_state() { return current.state; }
 machine::RunEnd run_native(machine::Machine& m, const std::function<void()>& entry) {
     if (m.run_end() != machine::RunEnd::running) return m.run_end();
     Current outer = std::move(current);
+    machine::Machine* const outer_machine = running_machine;
     std::jmp_buf exit;
-    current = {&m, &exit, {}};
+    current = {&exit, {}};
+    running_machine = &m;
     if (setjmp(exit) == 0) {
         entry();
         m.end_with_fault("the program returned from its entry instead of ending through DOS");
     }
     current = std::move(outer);
+    running_machine = outer_machine;
     return m.run_end();
 }
 
 ScopedMachine::ScopedMachine(machine::Machine& m)
-    : previous_machine_(current.machine), previous_exit_(current.exit), previous_state_(std::move(current.state)) {
-    current = {&m, nullptr, {}};
+    : previous_machine_(running_machine), previous_exit_(current.exit), previous_state_(std::move(current.state)) {
+    current = {nullptr, {}};
+    running_machine = &m;
 }
 
 ScopedMachine::~ScopedMachine() {
-    current = {previous_machine_, static_cast<std::jmp_buf*>(previous_exit_), std::move(previous_state_)};
+    current = {static_cast<std::jmp_buf*>(previous_exit_), std::move(previous_state_)};
+    running_machine = previous_machine_;
 }
 
 } // namespace pc::host

@@ -30,10 +30,23 @@ void note_timer_read(uint16_t segment, uint16_t offset, unsigned width) {
 
 } // namespace
 
-uint8_t near_read8(uint16_t offset) { return far_read8(program_segment(), offset); }
-uint16_t near_read16(uint16_t offset) { return far_read16(program_segment(), offset); }
-void near_write8(uint16_t offset, uint8_t value) { far_write8(program_segment(), offset, value); }
-void near_write16(uint16_t offset, uint16_t value) { far_write16(program_segment(), offset, value); }
+// The program's own segment never holds the BIOS tick count: near reads are plain.
+uint8_t near_read8(uint16_t offset) {
+    const machine::Machine& m = current_machine();
+    return m.read8(m.program_segment(), offset);
+}
+uint16_t near_read16(uint16_t offset) {
+    const machine::Machine& m = current_machine();
+    return m.read16(m.program_segment(), offset);
+}
+void near_write8(uint16_t offset, uint8_t value) {
+    machine::Machine& m = current_machine();
+    m.write8(m.program_segment(), offset, value);
+}
+void near_write16(uint16_t offset, uint16_t value) {
+    machine::Machine& m = current_machine();
+    m.write16(m.program_segment(), offset, value);
+}
 
 uint8_t far_read8(uint16_t segment, uint16_t offset) {
     note_timer_read(segment, offset, 1);

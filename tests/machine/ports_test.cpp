@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "call.h"
 
 namespace machine {
@@ -61,6 +64,106 @@ TEST(Ports, ATestCanPressAKeyWhileBytesGoOut) {
     const Regs r = call(m, 0x16, ah(0x01));
     EXPECT_FALSE(r.zero);
     EXPECT_EQ(r.ax, 0x011B);
+}
+
+// A sink that holds every byte back until it is flushed, as the players' sinks do below a
+// full block.
+class HoldingSink : public ByteSink {
+public:
+    explicit HoldingSink(std::string& passed) : passed_(passed) {}
+    std::string take(uint8_t byte) override {
+        held_ += char(byte);
+        return {};
+    }
+    std::string flush() override {
+        passed_ += held_;
+        held_.clear();
+        return {};
+    }
+    std::string finish() override { return flush(); }
+
+private:
+    std::string held_;
+    std::string& passed_;
+};
+
+// Notes what the sink had passed on each time it is asked for a key; a wait gets a key.
+class WatchingKeys : public KeySource {
+public:
+    explicit WatchingKeys(const std::string& passed) : passed_(passed) {}
+    bool supply(Machine& m, KeyWait how) override {
+        seen += (how == KeyWait::poll ? "poll:" : "wait:") + passed_ + " ";
+        if (how == KeyWait::blocking) m.push_key(0x1C0D);
+        return true;
+    }
+    std::string seen;
+
+private:
+    const std::string& passed_;
+};
+
+// The program prints "abc" on LPT1, then does one thing: what it printed is passed on before the
+// key source is asked to wait, and when the run ends, but not for a poll, which a printout makes
+// after every byte.
+TEST(Ports, WhatWasPrintedIsPassedOnWhenTheProgramWaitsOrTheRunEnds) {
+    struct Case {
+        const char* name;
+        std::function<void(Machine&)> then;
+        const char* seen;   // by the key source
+        const char* passed; // afterwards
+    };
+    const Case cases[] = {
+        {"poll 01h", [](Machine& m) { call(m, 0x16, ah(0x01)); }, "poll: ", ""},
+        {"poll 11h", [](Machine& m) { call(m, 0x16, ah(0x11)); }, "poll: ", ""},
+        {"wait 00h", [](Machine& m) { call(m, 0x16, ah(0x00)); }, "wait:abc ", "abc"},
+        {"wait 10h", [](Machine& m) { call(m, 0x16, ah(0x10)); }, "wait:abc ", "abc"},
+        {"a key waiting is no wait",
+         [](Machine& m) {
+             m.push_key(0x011B);
+             call(m, 0x16, ah(0x00));
+         },
+         "", ""},
+        {"idle 28h", [](Machine& m) { call(m, 0x28, {}); }, "wait:abc ", "abc"},
+        {"terminated", [](Machine& m) { call(m, 0x21, ah(0x4C)); }, "", "abc"},
+        {"fault", [](Machine& m) { m.end_with_fault("the engine met something"); }, "", "abc"},
+        {"stopped", [](Machine& m) { m.stop(); }, "", "abc"},
+        {"keys ran out",
+         [](Machine& m) {
+             m.set_key_source(nullptr);
+             call(m, 0x16, ah(0x00));
+         },
+         "", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string passed; // outlives the machine, whose sink finishes into it
+        Machine m;
+        m.port(PortId::lpt1).send_to(std::make_unique<HoldingSink>(passed));
+        WatchingKeys keys(passed);
+        m.set_key_source(&keys);
+        for (char b : std::string("abc")) send(m, 0x17, 0, uint8_t(b));
+        c.then(m);
+        EXPECT_EQ(keys.seen, c.seen);
+        EXPECT_EQ(passed, c.passed);
+    }
+}
+
+// A sink whose flush fails: the port keeps the first error, as it does for one that fails to
+// take a byte.
+TEST(Ports, AFailedFlushIsTheDestinationsErrorAndTheFirstStays) {
+    class FailingSink : public ByteSink {
+    public:
+        std::string take(uint8_t) override { return {}; }
+        std::string flush() override { return "flush " + std::to_string(++flushes); }
+        std::string finish() override { return "finish"; }
+        int flushes = 0;
+    };
+    Port port;
+    port.send_to(std::make_unique<FailingSink>());
+    port.flush();
+    port.flush();
+    port.close();
+    EXPECT_EQ(port.destination_error(), "flush 1");
 }
 
 } // namespace
