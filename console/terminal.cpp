@@ -85,6 +85,14 @@ int read_waiting(WINDOW* input, wint_t* ch) {
     return status;
 }
 
+// Empties the pipe through which the handlers wake the reader; true when it held anything.
+bool drain_wake_pipe() {
+    char drained[64];
+    bool told = false;
+    while (::read(guard::wake_fd(), drained, sizeof drained) > 0) told = true;
+    return told;
+}
+
 } // namespace
 
 Terminal::Terminal(bool mouse) : mouse_(mouse) {
@@ -304,10 +312,8 @@ void Terminal::bell() { beep(); }
 // A size change or a continue that the handlers told: true when the whole screen is to be
 // drawn again.
 bool Terminal::take_resize() {
-    char drained[64];
-    bool told = woken_;
+    const bool told = drain_wake_pipe() || woken_;
     woken_ = false;
-    while (::read(guard::wake_fd(), drained, sizeof drained) > 0) told = true;
     if (!told) return false;
     set_up_again_if_continued();
     winsize size{};
@@ -317,9 +323,6 @@ bool Terminal::take_resize() {
     return true;
 }
 
-// After a continue the terminal was given back while the process stood stopped (or was changed
-// meanwhile by whoever had it). ncurses is told that it left, with what it would write for that
-// dropped, so that its next refresh sets the terminal up again; the mouse modes follow.
 // A process of a job whose terminal the shell has taken back (one that runs on while the job
 // stands stopped, such as a player's child under SIGSTOP sent to the player, or one continued in
 // the background) stops as a read from the background would stop it, and goes on once it is
@@ -333,11 +336,13 @@ void Terminal::stay_in_the_foreground() {
         pollfd fds[2] = {{guard::wake_fd(), POLLIN, 0}, {STDIN_FILENO, 0, 0}};
         if (poll(fds, 2, -1) <= 0) continue;
         if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) input_gone_ = true;
-        char drained[64];
-        while (::read(guard::wake_fd(), drained, sizeof drained) > 0) woken_ = true;
+        if (drain_wake_pipe()) woken_ = true;
     }
 }
 
+// After a continue the terminal was given back while the process stood stopped (or was changed
+// meanwhile by whoever had it). ncurses is told that it left, with what it would write for that
+// dropped, so that its next refresh sets the terminal up again; the mouse modes follow.
 void Terminal::set_up_again_if_continued() {
     if (!guard::take_continued()) return;
     guard::set_taken(true); // whoever had the terminal meanwhile may have given it back for us

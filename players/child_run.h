@@ -51,12 +51,12 @@ using ChildWork = std::function<std::string(machine::CodePlace& place)>;
 // no process can catch, stops this process alone: the child's terminal then stops it once it
 // finds the shell holding the terminal). With `terminal`, a child stopped with the terminal in
 // its modes (SIGSTOP sent to it) has it given back before this process stops. With a time
-// limit, a child that runs longer is ended (SIGKILL). After a child that did not finish, the terminal's settings (when
-// standard input is a terminal) are put back as they were before it; with `terminal`, lent to
-// the child, whatever the child left of its modes is given back as well, however it ended.
-// What the child writes to standard error is held back (ChildEnd::errors), so that it can
-// follow what this process says of the run; before this process ends by a signal passed on,
-// it is written out. Throws std::runtime_error when no child can be started.
+// limit, a child that runs longer is ended (SIGKILL). After a child that did not finish, the
+// terminal's settings (when standard input is a terminal) are put back as they were before it;
+// with `terminal`, lent to the child, whatever the child left of its modes is given back as
+// well, however it ended. What the child writes to standard error is held back
+// (ChildEnd::errors), so that it can follow what this process says of the run; before this
+// process ends by a signal passed on, it is written out. Throws std::runtime_error when no child can be started.
 ChildEnd run_in_child(const ChildWork& work, std::optional<std::chrono::milliseconds> time_limit = {},
                       console::LentTerminal* terminal = nullptr);
 
